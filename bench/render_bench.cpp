@@ -1,12 +1,17 @@
 // How long a full repaint of the installer's 600 x 400 window takes with the
-// software renderer: the background image, the progress track and fill in
-// nine parts, eight buttons with alpha and four lines of text.
+// software renderer, with the skin's own pictures: the background, the
+// progress track and fill in nine parts, eight buttons with alpha and four
+// lines of text.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
 #include "ui/render/skin_image.h"
+#include "ui/skin_archive.h"
+#include "ui/skin_resource.h"
 #include "ui/render/surface.h"
 #include "ui/render/text_engine.h"
 
@@ -18,16 +23,18 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 300;
 constexpr double kTargetMs = 4.0;
 
-TImage Picture(int width, int height, bool withAlpha) {
-  TImage image;
-  image.pixels = Surface(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint32_t a = withAlpha ? static_cast<uint32_t>(128 + (x * 127) / std::max(1, width - 1)) : 255;
-      image.pixels.At(x, y) = Premultiply((a << 24) | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8) | 0xFE);
-    }
-  image.alpha = withAlpha;
-  return image;
+// A picture of the embedded skin, decoded as the toolkit does.
+TImage Picture(const SkinArchive* archive, const wchar_t* name) {
+  uint32_t index = 0;
+  if (!archive || FindArchiveEntry(archive, name, &index, nullptr) != kArchiveOk) {
+    std::fprintf(stderr, "render-bench: %ls is not in the skin\n", name);
+    std::exit(1);
+  }
+  for (const ArchiveEntry& entry : archive->entries)
+    if (entry.index == index)
+      if (std::optional<TImage> image = DecodeImage(entry.bytes.data(), entry.bytes.size(), 0)) return *image;
+  std::fprintf(stderr, "render-bench: %ls does not decode\n", name);
+  std::exit(1);
 }
 
 void Draw(Surface& surface, const TImage& image, Rect destination, Corners corners) {
@@ -43,10 +50,16 @@ void Draw(Surface& surface, const TImage& image, Rect destination, Corners corne
 }  // namespace
 
 int main() {
-  const TImage background = Picture(600, 400, false);
-  const TImage track = Picture(10, 8, true);
-  const TImage fill = Picture(10, 8, true);
-  const TImage button = Picture(40, 36, true);
+  const ResourceBytes skin = FindSkinResource(nullptr, kSkinResourceId);
+  SkinArchive* archive = OpenSkinArchiveFromMemory(skin.data, skin.size);
+  const TImage background = Picture(archive, L"res\\mainWnd\\bg1.png");
+  const TImage track = Picture(archive, L"res\\mainWnd\\installPrg1.png");
+  const TImage fill = Picture(archive, L"res\\mainWnd\\installPrg2.png");
+  const TImage buttons[] = {Picture(archive, L"res\\mainWnd\\installBtn1.png"),
+                            Picture(archive, L"res\\mainWnd\\chDirBtn2.png"),
+                            Picture(archive, L"res\\mainWnd\\backBtn2.png"),
+                            Picture(archive, L"res\\common\\closebtn2.png")};
+  CloseSkinArchive(archive);
   auto text = CreateTextEngine();
   FontSpec font;
   font.height = 14;
@@ -58,8 +71,9 @@ int main() {
     Draw(surface, background, surface.Bounds(), {});
     Draw(surface, track, {40, 300, 560, 308}, {2, 2, 2, 2});
     Draw(surface, fill, {40, 300, 300, 308}, {2, 2, 2, 2});
+    // Each button picture twice, stretched in nine parts to a 120 x 32 button.
     for (int i = 0; i < 8; ++i)
-      Draw(surface, button, {20 + (i % 4) * 145, 330 + (i / 4) * 34, 140 + (i % 4) * 145, 362 + (i / 4) * 34},
+      Draw(surface, buttons[i % 4], {20 + (i % 4) * 145, 330 + (i / 4) * 34, 140 + (i % 4) * 145, 362 + (i / 4) * 34},
            {6, 6, 6, 6});
     const wchar_t* lines[] = {L"Pellux视频工具箱", L"正在安装，请稍候…", L"安装目录：C:\\Program Files\\PXVideoTools",
                               L"已下载 37%"};

@@ -45,10 +45,12 @@ function(kelvra_platform_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# kelvra_host_tool(<name> <source>... LIBS <lib>...): a program for the build
-# machine, built with its own compiler even when cross-compiling.
+# kelvra_host_tool(<name> <source>... [FLAGS <flag>...] [LIBS <lib>...]
+#                  [DEPENDS <file>...]): a program for the build machine, built
+# with its own compiler even when cross-compiling. DEPENDS names the headers
+# whose change should rebuild it.
 function(kelvra_host_tool name)
-  cmake_parse_arguments(TOOL "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(TOOL "" "" "FLAGS;LIBS;DEPENDS" ${ARGN})
   find_program(KELVRA_HOST_CXX NAMES g++ c++ REQUIRED)
   set(output ${CMAKE_BINARY_DIR}/host-tools/${name})
   set(libs)
@@ -57,8 +59,9 @@ function(kelvra_host_tool name)
   endforeach()
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host-tools
-    COMMAND ${KELVRA_HOST_CXX} -std=c++20 -O2 -o ${output} ${TOOL_UNPARSED_ARGUMENTS} ${libs}
-    DEPENDS ${TOOL_UNPARSED_ARGUMENTS}
+    COMMAND ${KELVRA_HOST_CXX} -std=c++20 -O2 -I${CMAKE_SOURCE_DIR}/tools ${TOOL_FLAGS}
+            -o ${output} ${TOOL_UNPARSED_ARGUMENTS} ${libs}
+    DEPENDS ${TOOL_UNPARSED_ARGUMENTS} ${TOOL_DEPENDS}
     COMMENT "Building host tool ${name}" VERBATIM)
   set(${name}_EXECUTABLE ${output} PARENT_SCOPE)
 endfunction()

@@ -33,8 +33,39 @@ function(kelvra_blob_source input output namespace)
     DEPENDS ${blob-source_EXECUTABLE} ${input} VERBATIM)
 endfunction()
 
-# The installer's skin: everything under skin/.
-file(GLOB_RECURSE KELVRA_SKIN_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/skin/*)
+# The skin's pictures are drawn at build time by tools/skin-art, which writes
+# the product name with the toolkit's own text engine (FreeType and fontconfig
+# of the build machine, also in the cross build).
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=PKG_CONFIG_LIBDIR --unset=PKG_CONFIG_PATH --unset=PKG_CONFIG_SYSROOT_DIR
+          pkg-config --cflags freetype2 fontconfig
+  OUTPUT_VARIABLE skin_art_font_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+separate_arguments(skin_art_font_flags UNIX_COMMAND "${skin_art_font_flags}")
+file(GLOB skin_art_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/skin-art/*.cpp)
+file(GLOB skin_art_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/skin-art/*.h)
+kelvra_host_tool(skin-art ${skin_art_sources} ${CMAKE_SOURCE_DIR}/tools/common/png_encode.cpp
+                 ${CMAKE_SOURCE_DIR}/src/ui/render/text_engine.cpp
+                 ${CMAKE_SOURCE_DIR}/src/ui/render/text_engine_posix.cpp
+                 ${CMAKE_SOURCE_DIR}/src/utils/text_convert_posix.cpp
+                 FLAGS -I${CMAKE_SOURCE_DIR}/src ${skin_art_font_flags} LIBS z freetype fontconfig
+                 DEPENDS ${skin_art_headers} ${CMAKE_SOURCE_DIR}/tools/common/png_encode.h
+                         ${CMAKE_SOURCE_DIR}/src/ui/render/text_engine.h
+                         ${CMAKE_SOURCE_DIR}/src/ui/render/surface.h)
+
+# The installer's skin, staged in the build tree: the layouts of skin/ at the
+# top level and the drawn pictures under res/. The contact sheet shows every
+# picture for review.
+set(KELVRA_SKIN_STAGE ${CMAKE_BINARY_DIR}/generated/skin)
+set(KELVRA_SKIN_CONTACT_SHEET ${CMAKE_BINARY_DIR}/generated/skin-contact-sheet.png)
+file(GLOB KELVRA_SKIN_LAYOUTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/skin/*.xml)
+add_custom_command(OUTPUT ${KELVRA_SKIN_STAGE}.stamp ${KELVRA_SKIN_CONTACT_SHEET}
+  COMMAND ${CMAKE_COMMAND} -DLAYOUTS=${CMAKE_SOURCE_DIR}/skin -DSTAGE=${KELVRA_SKIN_STAGE}
+          -DSKIN_ART=${skin-art_EXECUTABLE} -DCONTACT_SHEET=${KELVRA_SKIN_CONTACT_SHEET}
+          -P ${CMAKE_SOURCE_DIR}/cmake/StageSkin.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${KELVRA_SKIN_STAGE}.stamp
+  DEPENDS ${skin-art_EXECUTABLE} ${KELVRA_SKIN_LAYOUTS} ${CMAKE_SOURCE_DIR}/cmake/StageSkin.cmake
+  COMMENT "Drawing the skin's pictures" VERBATIM)
+
 set(KELVRA_SKIN_ARCHIVE ${CMAKE_BINARY_DIR}/generated/skin.7z)
-kelvra_pack_skin(${KELVRA_SKIN_ARCHIVE} ${CMAKE_SOURCE_DIR}/skin DEPENDS ${KELVRA_SKIN_FILES})
+kelvra_pack_skin(${KELVRA_SKIN_ARCHIVE} ${KELVRA_SKIN_STAGE} DEPENDS ${KELVRA_SKIN_STAGE}.stamp)
 add_custom_target(kelvra_skin_archive DEPENDS ${KELVRA_SKIN_ARCHIVE})

@@ -29,8 +29,8 @@ TEST_F(SkinOpen, FirstWindowDecodesTheEmbeddedSkinAndLaterOnesReuseIt) {
   const SkinUI::SkinArchive* archive = SkinUI::OpenSkinArchive();
   ASSERT_TRUE(archive);
 
-  // The skin's start: a placeholder picture, and no language data.
-  const std::optional<std::string> png = SkinUI::ReadSkinImage(L"res\\placeholder.png");
+  // One of the skin's pictures, and no language data.
+  const std::optional<std::string> png = SkinUI::ReadSkinImage(L"res\\mainWnd\\Cb1.png");
   ASSERT_TRUE(png);
   EXPECT_EQ(png->substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_NE(SkinUI::FindArchiveEntry(archive, L"language.json", nullptr, nullptr), SkinUI::kArchiveOk);

@@ -24,7 +24,7 @@ TEST(SkinResourceWin32, InstallerCarriesTheSkinArchive) {
 
   SkinUI::SkinArchive* archive = SkinUI::OpenSkinArchiveFromMemory(resource.data, resource.size);
   ASSERT_TRUE(archive);
-  EXPECT_EQ(SkinUI::FindArchiveEntry(archive, L"res\\placeholder.png", nullptr, nullptr),
+  EXPECT_EQ(SkinUI::FindArchiveEntry(archive, L"res\\mainWnd\\bg1.png", nullptr, nullptr),
             SkinUI::kArchiveOk);
   SkinUI::CloseSkinArchive(archive);
   EXPECT_EQ(SkinUI::FindSkinResource(installer, 148).size, 0u);

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include <zlib.h>
+#include "common/png_encode.h"
 
 namespace {
 
@@ -98,41 +98,15 @@ std::vector<uint8_t> IconImage(int size) {
   return image;
 }
 
-void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back((v >> shift) & 0xFF);
-}
-
-void PngChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  PutBig32(png, static_cast<uint32_t>(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  png.insert(png.end(), body.begin(), body.end());
-  PutBig32(png, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-}
-
 std::vector<uint8_t> PngImage(int size) {
   const std::vector<uint8_t> bgra = Render(size);
-  std::vector<uint8_t> raw;  // top-down RGBA rows, each behind filter byte 0
-  for (int y = size - 1; y >= 0; --y) {
-    raw.push_back(0);
+  std::vector<uint8_t> rgba;  // top-down rows
+  for (int y = size - 1; y >= 0; --y)
     for (int x = 0; x < size; ++x) {
       const uint8_t* p = &bgra[(static_cast<size_t>(y) * size + x) * 4];
-      raw.insert(raw.end(), {p[2], p[1], p[0], p[3]});
+      rgba.insert(rgba.end(), {p[2], p[1], p[0], p[3]});
     }
-  }
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<uint8_t> packed(packedSize);
-  compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9);
-  packed.resize(packedSize);
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  PutBig32(header, size);
-  PutBig32(header, size);
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-  PngChunk(png, "IHDR", header);
-  PngChunk(png, "IDAT", packed);
-  PngChunk(png, "IEND", {});
-  return png;
+  return Art::EncodePngRgba(size, size, rgba);
 }
 
 }  // namespace
@@ -162,10 +136,5 @@ int main(int argc, char** argv) {
     offset += static_cast<uint32_t>(images[i].size());
   }
   for (const auto& image : images) file.insert(file.end(), image.begin(), image.end());
-  FILE* out = std::fopen(argv[1], "wb");
-  if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+  return Art::WriteFileBytes(argv[1], file) ? 0 : 1;
 }
