@@ -35,16 +35,6 @@ void ReportLengthFailure(long status) {
 
 bool GoodStatus(long status) { return status >= 200 && status <= 399; }
 
-// Options of the header-only requests; true when all were accepted.
-bool PrepareHeaderRequest(CURL* handle, const std::string& url) {
-  CURLcode code = curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
-  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  return code == CURLE_OK;
-}
-
 }  // namespace
 
 CurlClient::CurlClient(const std::wstring& url, const std::wstring& path, void* user,
@@ -54,6 +44,24 @@ CurlClient::CurlClient(const std::wstring& url, const std::wstring& path, void* 
 CurlClient::~CurlClient() {
   stop_ = true;
   Utils::RemoveFile(Path(true));
+}
+
+CURLcode CurlClient::PrepareHeaderRequest(CURL* handle, const std::string& url) {
+  CURLcode code = curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  // A server that never answers must not hold the installer's close.
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlClient::StopCallback);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+  return code;
+}
+
+int CurlClient::StopCallback(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<CurlClient*>(client)->stop_ ? 1 : 0;
 }
 
 std::wstring CurlClient::Path(bool part) const { return part ? path_ + L".part" : path_; }
@@ -73,17 +81,20 @@ int CurlClient::Start() {
       curl_easy_cleanup(handle);
     }
   }
-  if (!known()) {
+  if (!known() && !stop_) {
     effectiveUrl_ = GetRealUrl_Str(url);
     if (!effectiveUrl_.empty()) fileLength_ = GetDownloadFileLength_Str(effectiveUrl_);
   }
 
-  const int result = fileLength_ < kMinimumPackageSize ? kSizeUnknown : Download(partPath);
-  DIAG_LOG(L"error:%d:%ls\r\n", result, CurlText(result).c_str());
+  int result = fileLength_ < kMinimumPackageSize ? kSizeUnknown : Download(partPath);
   if (result == 0) {
     Utils::RemoveFile(path_);
-    Utils::RenameFile(partPath, path_);
+    // A destination that cannot be replaced (held open, or a folder) leaves
+    // the package in the part file: the attempt has failed, and the next one
+    // finds the part complete and only tries the rename again.
+    if (!Utils::RenameFile(partPath, path_)) result = CURLE_WRITE_ERROR;
   }
+  DIAG_LOG(L"error:%d:%ls\r\n", result, CurlText(result).c_str());
   DIAG_LOG(L"end download\r\n");
   return result;
 }
@@ -120,6 +131,7 @@ int CurlClient::Download(const std::wstring& partPath) {
   const auto keep = [&code](CURLcode result) { if (code == 0) code = result; };
   keep(curl_easy_setopt(handle_, CURLOPT_URL, effectiveUrl_.c_str()));
   keep(curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L));
+  keep(curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, kMaxRedirects));
   keep(curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &WriteToFile));
   keep(curl_easy_setopt(handle_, CURLOPT_WRITEDATA, part));
   keep(curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L));
@@ -148,7 +160,7 @@ int CurlClient::Download(const std::wstring& partPath) {
 CURL* CurlClient::Head(const std::string& url) {
   CURL* handle = curl_easy_init();
   int code = 0;
-  if (handle && PrepareHeaderRequest(handle, url)) {
+  if (handle && (code = PrepareHeaderRequest(handle, url)) == CURLE_OK) {
     code = curl_easy_perform(handle);
     if (code != 0) DIAG_LOG(L"error:%d:%ls", code, CurlText(code).c_str());
   }
@@ -177,7 +189,7 @@ std::string CurlClient::GetRealUrl_Str(const std::string& url) {
   CURL* handle = curl_easy_init();
   if (!handle) return url;
   std::string answer;
-  if (PrepareHeaderRequest(handle, url)) {
+  if (PrepareHeaderRequest(handle, url) == CURLE_OK) {
     const CURLcode code = curl_easy_perform(handle);
     if (code == CURLE_OK) {
       answer = GetRealUrl(handle);
@@ -196,7 +208,7 @@ double CurlClient::GetDownloadFileLength_Str(const std::string& url) {
     DIAG_LOG(L"error:%d:%ls\r\n", 0, CurlText(0).c_str());
     return length;
   }
-  int code = PrepareHeaderRequest(handle, url) ? 0 : CURLE_BAD_FUNCTION_ARGUMENT;
+  int code = PrepareHeaderRequest(handle, url);
   if (code == 0) code = curl_easy_setopt(handle, CURLOPT_HEADER, 1L);
   if (code == 0) {
     curl_easy_perform(handle);

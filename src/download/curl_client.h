@@ -18,6 +18,8 @@ class CurlClient {
   static constexpr int kSizeUnknown = -998;
   static constexpr int kNoHandle = -997;
   static constexpr int kPartFileUnavailable = -996;
+  // More hops than any sane server needs; a redirect loop ends here.
+  static constexpr long kMaxRedirects = 30;
 
   CurlClient(const std::wstring& url, const std::wstring& path, void* user, ProgressSink sink);
   // Deletes the part file.
@@ -52,6 +54,10 @@ class CurlClient {
 
  private:
   int Download(const std::wstring& partPath);
+  // Options shared by the header-only requests; the first refused one's code.
+  CURLcode PrepareHeaderRequest(CURL* handle, const std::string& url);
+  // Lets the stop flag end a header request too, not only the transfer.
+  static int StopCallback(void* client, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
   std::wstring url_;
   std::wstring path_;

@@ -2,12 +2,15 @@
 // limit, redirects, resume from the part file, faults, and 64-bit sizes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "download/curl_client.h"
 #include "download/file_md5.h"
 #include "download_test_support.h"
+#include "fixtures/collect_server.h"
 #include "support/test_files.h"
 
 namespace {
@@ -23,6 +26,12 @@ class CurlClientTest : public ::testing::Test {
 };
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// A progress sink that keeps the percentages in the vector it is given.
+void RecordProgress(void* percentages, double, double reserved, double percentage) {
+  EXPECT_EQ(reserved, 0.0);
+  static_cast<std::vector<double>*>(percentages)->push_back(percentage);
+}
 
 TEST_F(CurlClientTest, RefusesPackagesUnderOneMebibyteAfterBothDiscoveryTries) {
   const struct {
@@ -74,12 +83,18 @@ TEST_F(CurlClientTest, DownloadsFromTheEndOfARedirectChainAndReplacesAnOldFile) 
 TEST_F(CurlClientTest, ResumesACutTransferFromThePartFileWithoutNewDiscovery) {
   fixtures::PackageServer server(3 * kMiB);
   server.CutGetsAfter(server.Size() / 2, 1);
-  CurlClient client(Wide(server.PackageUrl()), Destination(), nullptr, nullptr);
+  std::vector<double> percentages;
+  CurlClient client(Wide(server.PackageUrl()), Destination(), &percentages, &RecordProgress);
   EXPECT_EQ(client.Start(), CURLE_PARTIAL_FILE);
   EXPECT_EQ(Utils::FileSize(client.Path(true)).value_or(-1), static_cast<int64_t>(server.Size() / 2));
   const size_t before = server.PackageRequests().size();
 
+  // Slow enough for progress; it continues from the half already held.
+  percentages.clear();
+  server.Throttle(kMiB);
   ASSERT_EQ(client.Start(), 0);
+  ASSERT_FALSE(percentages.empty());
+  EXPECT_GT(percentages.front(), 50.0);
   const auto requests = server.PackageRequests();
   ASSERT_EQ(requests.size(), before + 1);  // one GET, no header request
   EXPECT_EQ(requests.back().method, "GET");
@@ -108,6 +123,117 @@ TEST_F(CurlClientTest, APartFileOfTheWholePackageOrMoreIsNotResumed) {
     EXPECT_EQ(Count(requests, "GET"), c.gets) << c.extra;
     for (const auto& request : requests) EXPECT_EQ(request.range, "") << c.extra;
     EXPECT_TRUE(HoldsPackage(Destination(), server.Size())) << c.extra;
+  }
+}
+
+// The trace of whole attempts, each line with its own end: a good one, and
+// one against a port where nothing listens (both discovery tries fail, the
+// length queries find no status, the size stays unknown).
+TEST_F(CurlClientTest, TracesEveryStepOfAnAttempt) {
+  fixtures::PackageServer server(kMiB);
+  const std::string nowhere =
+      "http://127.0.0.1:" + std::to_string(fixtures::ClosedLoopbackPort()) + "/files/x/setup.exe";
+  const std::wstring fine = L"error:0:No error\r\n";
+  const std::wstring refused = L"error:7:Couldn't connect to server";
+  const struct {
+    std::string url;
+    int result;
+    std::vector<DiagMessage> trace;
+  } cases[] = {
+      {server.PackageUrl(),
+       0,
+       {{L"CurlClient::Start", L"start download\r\n"},
+        {L"CurlClient::Head", fine},
+        {L"CurlClient::GetDownloadFileLength", fine},
+        {L"CurlClient::Start", fine},
+        {L"CurlClient::Start", L"end download\r\n"}}},
+      {nowhere,
+       CurlClient::kSizeUnknown,
+       {{L"CurlClient::Start", L"start download\r\n"},
+        {L"CurlClient::Head", refused},
+        {L"CurlClient::Head", refused + L"\r\n"},
+        {L"CurlClient::GetDownloadFileLength", fine},
+        {L"CurlClient::GetRealUrl_Str", refused},
+        {L"CurlClient::GetDownloadFileLength_Str", fine},
+        {L"CurlClient::Start", L"error:-998:Unknown error\r\n"},
+        {L"CurlClient::Start", L"end download\r\n"}}},
+  };
+  for (const auto& c : cases) {
+    DiagCapture diag;
+    CurlClient client(Wide(c.url), Destination(), nullptr, nullptr);
+    EXPECT_EQ(client.Start(), c.result) << c.url;
+    auto trace = Messages(diag);
+    std::erase_if(trace, [](const DiagMessage& line) {
+      return line.function == L"CurlClient::ProgressCallback";
+    });
+    EXPECT_EQ(trace, c.trace) << c.url;
+  }
+}
+
+// The body is held back for a while, then trickles: progress comes in
+// distinct calendar seconds, never at 0 %, always rising, with its trace line.
+TEST_F(CurlClientTest, ProgressComesAtMostOncePerCalendarSecondAndNeverAtZero) {
+  fixtures::PackageServer server(2 * kMiB);
+  server.StallGets(std::chrono::milliseconds(1500));
+  server.Throttle(3 * kMiB / 2);
+  std::vector<double> percentages;
+  DiagCapture diag;
+  CurlClient client(Wide(server.PackageUrl()), Destination(), &percentages, &RecordProgress);
+  const auto begun = std::chrono::steady_clock::now();
+  ASSERT_EQ(client.Start(), 0);
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - begun);
+
+  ASSERT_FALSE(percentages.empty());
+  EXPECT_LE(percentages.size(), static_cast<size_t>(seconds.count()) + 2);
+  double last = 0;
+  for (double percentage : percentages) {
+    EXPECT_GT(percentage, last);
+    EXPECT_LE(percentage, 100.0);
+    last = percentage;
+  }
+  const std::wregex line(LR"( [0-2]M 2M   progress:\d+\.\d{6}%  speed:\d+\.\d{6} \n)");
+  size_t lines = 0;
+  for (const DiagMessage& message : Messages(diag)) {
+    if (message.function != L"CurlClient::ProgressCallback") continue;
+    ++lines;
+    EXPECT_TRUE(std::regex_match(message.message, line)) << ::testing::PrintToString(message.message);
+  }
+  EXPECT_EQ(lines, percentages.size());
+}
+
+// A destination that cannot be replaced (here a folder) fails the attempt
+// rather than report a package that is not in place. The part file keeps
+// the whole package, so the next attempt fetches nothing and only renames.
+TEST_F(CurlClientTest, ADestinationThatCannotBeReplacedFailsTheAttempt) {
+  fixtures::PackageServer server(kMiB);
+  std::filesystem::create_directory(std::filesystem::path(Destination()));
+  CurlClient client(Wide(server.PackageUrl()), Destination(), nullptr, nullptr);
+  EXPECT_EQ(client.Start(), CURLE_WRITE_ERROR);
+  EXPECT_TRUE(HoldsPackage(client.Path(true), server.Size()));
+
+  std::filesystem::remove(std::filesystem::path(Destination()));
+  ASSERT_EQ(client.Start(), 0);
+  EXPECT_EQ(Count(server.PackageRequests(), "GET"), 1u);
+  EXPECT_TRUE(HoldsPackage(Destination(), server.Size()));
+  EXPECT_FALSE(Utils::FileExists(client.Path(true)));
+}
+
+// Redirects are followed up to a limit, so a loop cannot hold the download
+// (or the installer's close) for ever.
+TEST_F(CurlClientTest, RedirectsAreFollowedUpToALimit) {
+  const struct {
+    long hops;
+    int result;
+  } cases[] = {{CurlClient::kMaxRedirects, 0}, {CurlClient::kMaxRedirects + 1, CurlClient::kSizeUnknown}};
+  for (const auto& c : cases) {
+    fixtures::PackageServer server(kMiB);
+    CurlClient client(Wide(server.RedirectUrl(static_cast<int>(c.hops))), Destination(), nullptr, nullptr);
+    EXPECT_EQ(client.Start(), c.result) << c.hops;
+    EXPECT_EQ(Count(server.PackageRequests(), "GET"), c.result == 0 ? 1u : 0u) << c.hops;
+    EXPECT_LE(server.Requests().size(), 3 * static_cast<size_t>(c.hops + 1)) << c.hops;
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(Destination()), ignored);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -92,7 +93,7 @@ class CurlDownloaderTest : public ::testing::Test {
 };
 
 TEST_F(CurlDownloaderTest, SpendsTheRetryBudgetByFailureKind) {
-  enum Fault { kCutEveryTime, kServerError, kTooSmall };
+  enum Fault { kCutEveryTime, kServerError, kTooSmall, kDestinationBlocked };
   const struct {
     Fault fault;
     int code;
@@ -101,11 +102,14 @@ TEST_F(CurlDownloaderTest, SpendsTheRetryBudgetByFailureKind) {
       {kCutEveryTime, CURLE_PARTIAL_FILE, 12},
       {kServerError, CURLE_HTTP_RETURNED_ERROR, 6},
       {kTooSmall, CurlClient::kSizeUnknown, 6},
+      {kDestinationBlocked, CURLE_WRITE_ERROR, 6},
   };
   for (const auto& c : cases) {
     fixtures::PackageServer server(c.fault == kTooSmall ? kMiB - 1 : 2 * kMiB);
     if (c.fault == kCutEveryTime) server.CutGetsAfter(1000, 100);
     if (c.fault == kServerError) server.AnswerGetWith(500);
+    if (c.fault == kDestinationBlocked)
+      std::filesystem::create_directory(std::filesystem::path(Destination()));
     DiagCapture diag;
     Notes notes;
     Pauses pauses;
@@ -128,6 +132,12 @@ TEST_F(CurlDownloaderTest, SpendsTheRetryBudgetByFailureKind) {
       const auto gets = server.PackageRequests();
       ASSERT_GE(gets.size(), 2u);
       EXPECT_EQ(gets.back().range, "bytes=" + std::to_string(1000 * (c.attempts - 1)) + "-");
+    }
+    if (c.fault == kDestinationBlocked) {
+      // One transfer; the later attempts found the part complete and only
+      // tried to put it in place again.
+      EXPECT_EQ(Count(server.PackageRequests(), "GET"), 1u);
+      std::filesystem::remove(std::filesystem::path(Destination()));
     }
   }
 }
@@ -223,21 +233,34 @@ TEST_F(CurlDownloaderTest, AnEmptyDestinationFailsAtOnce) {
   EXPECT_EQ(notes.All().back().text, L"");
 }
 
-// Going away mid-transfer aborts the transfer instead of waiting it out.
-TEST_F(CurlDownloaderTest, DestructionStopsARunningTransfer) {
-  fixtures::PackageServer server(64 * kMiB);
-  server.Throttle(256 * 1024);
-  Notes notes;
-  const auto begun = std::chrono::steady_clock::now();
-  {
-    CCurlDownloader downloader(notes.Callback(), Wide(server.PackageUrl()), Destination(),
-                               [](std::chrono::milliseconds) {});
-    downloader.StartDownload();
-    std::this_thread::sleep_for(1500ms);
+// Going away mid-transfer, or while the server sits on the header request,
+// ends the attempt instead of waiting it out (the stalled header alone would
+// hold it 10 s, the throttled package for minutes).
+TEST_F(CurlDownloaderTest, DestructionStopsARunningRequest) {
+  const struct {
+    bool stallHeader;
+    std::chrono::seconds limit;
+  } cases[] = {{false, 30s}, {true, 7s}};
+  for (const auto& c : cases) {
+    fixtures::PackageServer server(64 * kMiB);
+    if (c.stallHeader) {
+      server.StallHeads(10s);
+    } else {
+      server.Throttle(256 * 1024);
+    }
+    const std::wstring url = Wide(server.PackageUrl());  // the digest is taken here, not timed
+    Notes notes;
+    const auto begun = std::chrono::steady_clock::now();
+    {
+      CCurlDownloader downloader(notes.Callback(), url, Destination(), [](std::chrono::milliseconds) {});
+      downloader.StartDownload();
+      std::this_thread::sleep_for(1500ms);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, c.limit) << c.stallHeader;
+    EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_FAIL})) << c.stallHeader;
+    EXPECT_FALSE(Utils::FileExists(Destination()));
+    EXPECT_FALSE(Utils::FileExists(Destination() + L".part"));
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - begun, 30s);
-  EXPECT_FALSE(Utils::FileExists(Destination()));
-  EXPECT_FALSE(Utils::FileExists(Destination() + L".part"));
 }
 
 }  // namespace

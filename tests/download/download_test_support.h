@@ -2,6 +2,7 @@
 // package compared with what the server generated.
 #pragma once
 #include <curl/curl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +34,29 @@ inline size_t CountLines(const DiagCapture& capture, const std::wstring& text) {
   return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::wstring& line) {
     return line.find(text) != std::wstring::npos;
   }));
+}
+
+// A diagnostic line split into the function it names and its message.
+struct DiagMessage {
+  std::wstring function;
+  std::wstring message;
+  bool operator==(const DiagMessage&) const = default;
+};
+
+inline void PrintTo(const DiagMessage& message, std::ostream* out) {
+  *out << ::testing::PrintToString(message.function) << ' ' << ::testing::PrintToString(message.message);
+}
+
+inline std::vector<DiagMessage> Messages(const DiagCapture& capture) {
+  std::vector<DiagMessage> messages;
+  for (const std::wstring& line : capture.Lines()) {
+    const size_t open = line.find(L'(');
+    const size_t close = line.find(L")<", open);
+    const size_t text = line.find(L">: ", close);
+    if (open == std::wstring::npos || close == std::wstring::npos || text == std::wstring::npos) continue;
+    messages.push_back({line.substr(open + 1, close - open - 1), line.substr(text + 3)});
+  }
+  return messages;
 }
 
 inline size_t Count(const std::vector<fixtures::PackageRequest>& requests, const std::string& method) {
