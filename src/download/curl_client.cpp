@@ -14,6 +14,7 @@ namespace {
 
 constexpr long kConnectTimeoutSeconds = 60;
 constexpr long kKeepAliveSeconds = 10;
+constexpr long kReceiveBuffer = 512 * 1024;
 constexpr size_t kReportLimit = 200;
 
 std::wstring CurlText(int code) {
@@ -126,6 +127,9 @@ int CurlClient::Download(const std::wstring& partPath) {
   curl_easy_setopt(handle_, CURLOPT_TCP_KEEPIDLE, kKeepAliveSeconds);
   curl_easy_setopt(handle_, CURLOPT_TCP_KEEPINTVL, kKeepAliveSeconds);
   curl_easy_setopt(handle_, CURLOPT_TIMEOUT, 0L);
+  // Larger reads than libcurl's 16 KiB mean fewer writes and callbacks per
+  // megabyte; a fixed figure, and only a hint, so its answer is not checked.
+  curl_easy_setopt(handle_, CURLOPT_BUFFERSIZE, kReceiveBuffer);
   // The first refused option is the answer.
   int code = 0;
   const auto keep = [&code](CURLcode result) { if (code == 0) code = result; };
