@@ -83,11 +83,17 @@ class FreeTypeEngine : public ITextEngineUI {
  private:
   static int LineHeight(FT_Face face) { return static_cast<int>(face->size->metrics.height >> 6); }
 
-  int Advance(FT_Face face, const FontSpec& font, wchar_t c) {
-    if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) != 0) return 0;
+  // The pen's step after the glyph just loaded, as layout and drawing both
+  // count it: a synthesised bold glyph is one pixel or so wider.
+  static int LoadedAdvance(FT_Face face, const FontSpec& font) {
     int advance = static_cast<int>(face->glyph->advance.x >> 6);
     if (font.bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)) advance += std::max(1, font.height / 24);
     return advance;
+  }
+
+  int Advance(FT_Face face, const FontSpec& font, wchar_t c) {
+    if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) != 0) return 0;
+    return LoadedAdvance(face, font);
   }
 
   int Width(FT_Face face, const FontSpec& font, const std::wstring& text) {
@@ -162,10 +168,12 @@ class FreeTypeEngine : public ITextEngineUI {
   int RenderGlyph(FT_Face face, const FontSpec& font, wchar_t c, int x, int baseline,
                   const Rect& rect, std::vector<uint8_t>& coverage) {
     if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) != 0) return 0;
+    // Taken before the synthesis changes the slot, so the text is as wide as measured.
+    const int advance = LoadedAdvance(face, font);
     FT_GlyphSlot slot = face->glyph;
     if (font.italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) FT_GlyphSlot_Oblique(slot);
     if (font.bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)) FT_GlyphSlot_Embolden(slot);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return Advance(face, font, c);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return advance;
     const FT_Bitmap& bitmap = slot->bitmap;
     const int left = x + slot->bitmap_left, top = baseline - slot->bitmap_top;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
@@ -178,7 +186,6 @@ class FreeTypeEngine : public ITextEngineUI {
         cell = std::max(cell, bitmap.buffer[row * bitmap.pitch + column]);
       }
     }
-    int advance = static_cast<int>(slot->advance.x >> 6);
     return advance;
   }
 
