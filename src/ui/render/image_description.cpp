@@ -30,16 +30,24 @@ uint32_t Hexadecimal(const std::wstring& value) {
   return static_cast<uint32_t>(std::wcstoul(at, nullptr, 16));
 }
 
-void Apply(ImageDescription& d, const std::wstring& key, const std::wstring& value) {
+// What the pairs say about where the image comes from; the type applies only
+// when "res" or "color" named the image.
+struct Origin {
+  bool resource = false, color = false;
+  std::wstring resourceType;
+};
+
+void Apply(ImageDescription& d, Origin& origin, const std::wstring& key, const std::wstring& value) {
   if (key == L"file") {
     d.name = value;
   } else if (key == L"res") {
     d.name = value;
+    origin.resource = true;
   } else if (key == L"restype") {
-    d.resourceType = value;
+    origin.resourceType = value;
   } else if (key == L"color") {
     d.name = value;
-    d.resourceType = L"*COLOR*";
+    origin.color = true;
   } else if (key == L"dest") {
     d.dest = FourIntegers(value);
   } else if (key == L"source") {
@@ -66,6 +74,7 @@ void Apply(ImageDescription& d, const std::wstring& key, const std::wstring& val
 
 ImageDescription ParseImageDescription(const std::wstring& text) {
   ImageDescription d;
+  Origin origin;
   d.name = text;  // the plain form
   size_t i = 0;
   const size_t n = text.size();
@@ -85,9 +94,11 @@ ImageDescription ParseImageDescription(const std::wstring& text) {
     if (i >= n) break;
     const std::wstring value = text.substr(valueStart, i - valueStart);
     ++i;
-    if (!value.empty()) Apply(d, key, value);
+    if (!value.empty()) Apply(d, origin, key, value);
     if (i >= n || text[i] != L' ') break;
   }
+  if (origin.color) d.resourceType = L"*COLOR*";
+  else if (origin.resource) d.resourceType = origin.resourceType;
   return d;
 }
 

@@ -24,27 +24,27 @@ std::optional<std::wstring> LanguageText(int id) {
 void ClearLanguageTexts() { Table().clear(); }
 
 std::wstring ReplaceLanguageTokens(const std::wstring& text) {
-  std::wstring result = text;
+  // One pass over the text as given: a replacement is not read again for
+  // tokens, so a text that holds a token (even its own after a "%") cannot
+  // make the result grow without end.
+  std::wstring result;
+  result.reserve(text.size());
+  const size_t n = text.size();
   size_t at = 0;
-  while ((at = result.find(L'%', at)) != std::wstring::npos) {
-    size_t end = at + 1;
-    if (end < result.size() && result[end] == L'{') {
-      size_t digitsEnd = end + 1;
-      while (digitsEnd < result.size() && result[digitsEnd] >= L'0' && result[digitsEnd] <= L'9' &&
-             digitsEnd - end <= 9)
-        ++digitsEnd;
-      if (digitsEnd > end + 1 && digitsEnd < result.size() && result[digitsEnd] == L'}') {
-        const std::wstring token = result.substr(at, digitsEnd + 1 - at);
-        if (const auto replacement = LanguageText(std::stoi(result.substr(end + 1, digitsEnd - end - 1)))) {
-          // Every occurrence of this token; the scan then goes on after this
-          // "%", so tokens a replacement brings along are replaced as well.
-          for (size_t from = at; (from = result.find(token, from)) != std::wstring::npos;
-               from += replacement->size())
-            result.replace(from, token.size(), *replacement);
+  while (at < n) {
+    if (text[at] == L'%' && at + 1 < n && text[at + 1] == L'{') {
+      const size_t digits = at + 2;
+      size_t end = digits;
+      while (end < n && end - digits < 9 && text[end] >= L'0' && text[end] <= L'9') ++end;
+      if (end > digits && end < n && text[end] == L'}') {
+        if (const auto replacement = LanguageText(std::stoi(text.substr(digits, end - digits)))) {
+          result += *replacement;
+          at = end + 1;
+          continue;
         }
       }
     }
-    ++at;
+    result += text[at++];  // the scan goes on after each "%"
   }
   return result;
 }

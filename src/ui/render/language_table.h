@@ -11,7 +11,7 @@ std::optional<std::wstring> LanguageText(int id);
 void ClearLanguageTexts();
 
 // Every "%{digits}" whose id is in the table becomes its text; tokens of
-// unknown ids stay as written.
+// unknown ids stay as written. The inserted texts are not searched again.
 std::wstring ReplaceLanguageTokens(const std::wstring& text);
 
 }  // namespace SkinUI

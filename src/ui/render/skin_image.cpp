@@ -8,10 +8,13 @@ namespace SkinUI {
 namespace {
 
 // One part of the image: `source` stretched (or tiled) into `destination`,
-// drawn only inside `clip`.
+// drawn only inside `clip`. Corner sizes come from the skin and may exceed
+// the picture; a part whose source reaches outside the image is left out,
+// as the system's alpha blending refuses such a source.
 void DrawPart(Surface& surface, const TImage& image, const Rect& destination, const Rect& source,
               const ImageDrawing& drawing, bool xtiled, bool ytiled) {
   if (destination.IsEmpty() || source.IsEmpty()) return;
+  if (Intersect(source, image.pixels.Bounds()) != source) return;
   const Rect clip = Intersect(Intersect(destination, drawing.paint), surface.Bounds());
   if (clip.IsEmpty()) return;
   const bool blend = drawing.alpha || drawing.fade != 255;

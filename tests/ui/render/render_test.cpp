@@ -71,6 +71,23 @@ TEST(ImageDescription, PairsAndTheirEndings) {
   EXPECT_FALSE(all.xtiled);  // only the exact text "true"
   EXPECT_TRUE(all.ytiled);
   EXPECT_EQ(all.source, (Rect{1, 2, 3, 4}));
+
+  // The resource type counts only when "res" or "color" named the image.
+  const struct {
+    const wchar_t* text;
+    const wchar_t* name;
+    const wchar_t* type;
+  } origins[] = {
+      {L"file='a.png' restype='PNG'", L"a.png", L""},
+      {L"res='LOGO' restype='PNG'", L"LOGO", L"PNG"},
+      {L"restype='PNG' res='LOGO'", L"LOGO", L"PNG"},
+      {L"color='#FF102030'", L"#FF102030", L"*COLOR*"},
+  };
+  for (const auto& o : origins) {
+    const ImageDescription d = ParseImageDescription(o.text);
+    EXPECT_EQ(d.name, o.name) << o.text;
+    EXPECT_EQ(d.resourceType, o.type) << o.text;
+  }
 }
 
 TEST(SkinImage, CheckImageAtItsOffsetIsDrawnOneToOne) {
@@ -148,6 +165,39 @@ TEST(SkinImage, TilingHoleFadeAndPaintRectangle) {
   DrawImage(faded, white, half);
   EXPECT_EQ(faded.At(0, 0), 0xFF808080u);
   EXPECT_EQ(faded.At(3, 0), 0xFF000000u);
+}
+
+TEST(SkinImage, CornersBeyondThePictureNeverReadOutsideIt) {
+  const TImage tile = CodedImage(4, 4);
+  const uint32_t background = 0xFF123456;
+  const struct {
+    Corners corners;
+    bool drawsSomething;
+  } cases[] = {
+      {{10, 10, 10, 10}, false},  // every part would reach past the picture
+      {{0, 6, 0, 0}, false},
+      {{-3, 0, 0, 0}, false},     // a negative corner widens the centre past it
+      {{1, 1, 5, 1}, true},       // the left column and corner still fit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.corners.left << "," << c.corners.top << "," << c.corners.right
+                                    << "," << c.corners.bottom);
+    Surface surface(40, 40, background);
+    ImageDrawing drawing;
+    drawing.destination = drawing.paint = surface.Bounds();
+    drawing.source = tile.pixels.Bounds();
+    drawing.corners = c.corners;
+    DrawImage(surface, tile, drawing);
+    bool drawn = false;
+    for (uint32_t p : surface.Pixels()) {
+      if (p == background) continue;
+      drawn = true;
+      ASSERT_EQ(p & 0xFFFF0000u, 0xFF000000u) << std::hex << p;  // a pixel of the picture
+      ASSERT_LT(SourceX(p), 4);
+      ASSERT_LT(SourceY(p), 4);
+    }
+    EXPECT_EQ(drawn, c.drawsSomething);
+  }
 }
 
 TEST(SkinImage, DecodingPremultipliesAndMasks) {
@@ -267,7 +317,9 @@ TEST(Shapes, PenStylesDashOnePixelPensOnly) {
   int solidCount = 0, dotCount = 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x) {
-      if (dots.At(x, y)) EXPECT_NE(solid.At(x, y), 0u) << x << "," << y;
+      if (dots.At(x, y)) {
+        EXPECT_NE(solid.At(x, y), 0u) << x << "," << y;
+      }
       solidCount += solid.At(x, y) != 0, dotCount += dots.At(x, y) != 0;
     }
   EXPECT_GT(dotCount, solidCount * 4 / 10);
@@ -286,8 +338,9 @@ namespace {
 TEST(LanguageTable, TokensOfKnownIdsAreReplaced) {
   SkinUI::ClearLanguageTexts();
   SkinUI::AddLanguageText(7, L"安装");
-  SkinUI::AddLanguageText(12, L"100%{7}");  // the scan goes on into a replacement
+  SkinUI::AddLanguageText(12, L"100%{7}");  // a replacement is not searched again
   SkinUI::AddLanguageText(13, L"%{13}");    // a text that is its own token stays
+  SkinUI::AddLanguageText(14, L"%%{14}");   // nor does one that holds its own token grow
   struct Case {
     const wchar_t* text;
     const wchar_t* drawn;
@@ -296,8 +349,10 @@ TEST(LanguageTable, TokensOfKnownIdsAreReplaced) {
       {L"%{7}", L"安装"},
       {L"%{8}", L"%{8}"},  // not registered
       {L"%{7} and %{7}", L"安装 and 安装"},
-      {L"a %{12} b", L"a 100安装 b"},
+      {L"a %{12} b", L"a 100%{7} b"},
       {L"%{13}", L"%{13}"},
+      {L"%{14}", L"%%{14}"},
+      {L"%{12}%{14}%{7}", L"100%{7}%%{14}安装"},
       {L"50% %{7}", L"50% 安装"},
       {L"%{} %{x} %{7", L"%{} %{x} %{7"},
       {L"%%{7}", L"%安装"},
@@ -380,6 +435,33 @@ TEST(ImageDescriptionState, LoadsOncePerHostAndDrawsOnEveryPaint) {
   SkinUI::ImageDescriptionState missing;
   missing.SetText(L"file='res\\none.png'");
   EXPECT_FALSE(missing.Draw(&surface, &host, false, {0, 0, 20, 20}, surface.Bounds()));
+  SkinUI::SetSkinFolderPath(L"");
+}
+
+TEST(ImageDescriptionState, SharedModeKeepsTheImageForEveryHost) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "res");
+  const std::wstring file = (folder.Path() / "res" / "shared-dot.png").wstring();
+  WriteBytes(file, PngOf(1, 1, {0x16, 0x75, 0xFE, 255}));
+  SkinUI::SetSkinFolderPath(folder.Path().wstring());
+
+  SkinUI::ImageTable sharing, plain;
+  SkinUI::ImageDescriptionState first;
+  first.SetText(L"res\\shared-dot.png");
+  first.Draw(nullptr, &sharing, true, {0, 0, 1, 1}, {0, 0, 1, 1});
+  ASSERT_NE(first.Image(), nullptr);
+  EXPECT_EQ(sharing.Find(L"res\\shared-dot.png"), nullptr);  // kept in the shared table instead
+  EXPECT_EQ(SkinUI::SharedImageTable().Find(L"res\\shared-dot.png"), first.Image());
+
+  std::filesystem::remove(file);  // another host finds it there without loading
+  SkinUI::ImageDescriptionState second;
+  second.SetText(L"file='res\\shared-dot.png' source='0,0,9,9'");  // cut to the picture
+  Surface surface(3, 3);
+  EXPECT_TRUE(second.Draw(&surface, &plain, false, {1, 1, 2, 2}, surface.Bounds()));
+  EXPECT_EQ(second.Image(), first.Image());
+  EXPECT_EQ(surface.At(1, 1), 0xFF1675FEu);
+  EXPECT_EQ(surface.At(2, 2), 0u);
+  EXPECT_EQ(plain.Find(L"res\\shared-dot.png"), nullptr);
   SkinUI::SetSkinFolderPath(L"");
 }
 
