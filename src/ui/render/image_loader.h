@@ -7,6 +7,10 @@
 
 #include "ui/render/skin_image.h"
 
+// <windows.h> names the system's image loader LoadImage; that macro would
+// rename ours (include <windows.h> before this header).
+#undef LoadImage
+
 namespace SkinUI {
 
 inline constexpr wchar_t kColorResourceType[] = L"*COLOR*";
