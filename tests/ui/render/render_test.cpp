@@ -149,6 +149,17 @@ TEST(SkinImage, TilingHoleFadeAndPaintRectangle) {
   for (int x = 1; x < 10; ++x) EXPECT_EQ(SourceX(surface.At(x, 0)), 1 + (x - 1) % 2) << x;
   EXPECT_EQ(SourceX(surface.At(10, 0)), 3);
 
+  Surface column(4, 11);  // the same down the y axis
+  ImageDrawing down;
+  down.destination = down.paint = column.Bounds();
+  down.source = tile.pixels.Bounds();
+  down.corners = {0, 1, 0, 1};
+  down.ytiled = true;
+  DrawImage(column, tile, down);
+  for (int y = 1; y < 10; ++y) EXPECT_EQ(SourceY(column.At(2, y)), 1 + (y - 1) % 2) << y;
+  EXPECT_EQ(SourceY(column.At(2, 10)), 3);
+  EXPECT_EQ(SourceX(column.At(2, 5)), 2);
+
   Surface holed(11, 4, 0xFF123456);
   drawing.hole = true;
   DrawImage(holed, tile, drawing);
