@@ -8,8 +8,12 @@ namespace {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
+// Far beyond any window, and small enough that adding two never overflows.
+constexpr long kCoordinateLimit = 1L << 20;
+
 // "l,t,r,b": four decimal integers, each read as far as it goes and one
-// separator skipped after it; missing ones stay 0.
+// separator skipped after it; missing ones stay 0, huge ones are held at the
+// limit.
 Rect FourIntegers(const std::wstring& value) {
   int numbers[4] = {};
   const wchar_t* at = value.c_str();
@@ -17,7 +21,7 @@ Rect FourIntegers(const std::wstring& value) {
     if (!*at) break;
     wchar_t* end = nullptr;
     const long parsed = std::wcstol(at, &end, 10);
-    number = static_cast<int>(parsed);
+    number = static_cast<int>(std::clamp(parsed, -kCoordinateLimit, kCoordinateLimit));
     at = end;
     if (*at) ++at;
   }

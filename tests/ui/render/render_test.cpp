@@ -53,6 +53,7 @@ TEST(ImageDescription, PairsAndTheirEndings) {
       {L"file = 'a.png' scale9='1,2,3,4'", L"a.png", {}, {1, 2, 3, 4}},
       {L"file='' dest='1,2,3,4'", L"file='' dest='1,2,3,4'", {1, 2, 3, 4}, {}},  // empty values skipped
       {L"file='a.png' dest='5,6", L"a.png", {}, {}},          // unterminated value ends the parse
+      {L"file='a.png' dest='99999999999,0,-99999999999,7'", L"a.png", {1 << 20, 0, -(1 << 20), 7}, {}},
   };
   for (const auto& c : cases) {
     const ImageDescription d = ParseImageDescription(c.text);
