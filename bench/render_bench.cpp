@@ -4,16 +4,16 @@
 // lines of text.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <cstdio>
 #include <vector>
 
 #include "ui/render/skin_image.h"
-#include "ui/skin_archive.h"
-#include "ui/skin_resource.h"
 #include "ui/render/surface.h"
 #include "ui/render/text_engine.h"
+#include "ui/skin_archive.h"
+#include "ui/skin_resource.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ constexpr double kTargetMs = 4.0;
 // A picture of the embedded skin, decoded as the toolkit does.
 TImage Picture(const SkinArchive* archive, const wchar_t* name) {
   uint32_t index = 0;
-  if (!archive || FindArchiveEntry(archive, name, &index, nullptr) != kArchiveOk) {
-    std::fprintf(stderr, "render-bench: %ls is not in the skin\n", name);
-    std::exit(1);
+  uint64_t size = 0;
+  std::vector<unsigned char> bytes;
+  if (archive && FindArchiveEntry(archive, name, &index, &size) == kArchiveOk) {
+    bytes.resize(size);
+    if (ReadArchiveEntry(archive, index, bytes.data()) == kArchiveOk)
+      if (std::optional<TImage> image = DecodeImage(bytes.data(), bytes.size(), 0)) return *image;
   }
-  for (const ArchiveEntry& entry : archive->entries)
-    if (entry.index == index)
-      if (std::optional<TImage> image = DecodeImage(entry.bytes.data(), entry.bytes.size(), 0)) return *image;
-  std::fprintf(stderr, "render-bench: %ls does not decode\n", name);
+  std::fprintf(stderr, "render-bench: %ls is not a picture of the skin\n", name);
   std::exit(1);
 }
 

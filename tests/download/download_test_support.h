@@ -49,13 +49,9 @@ inline void PrintTo(const DiagMessage& message, std::ostream* out) {
 
 inline std::vector<DiagMessage> Messages(const DiagCapture& capture) {
   std::vector<DiagMessage> messages;
-  for (const std::wstring& line : capture.Lines()) {
-    const size_t open = line.find(L'(');
-    const size_t close = line.find(L")<", open);
-    const size_t text = line.find(L">: ", close);
-    if (open == std::wstring::npos || close == std::wstring::npos || text == std::wstring::npos) continue;
-    messages.push_back({line.substr(open + 1, close - open - 1), line.substr(text + 3)});
-  }
+  for (const std::wstring& line : capture.Lines())
+    if (const std::optional<DiagLineParts> parts = ParseDiagLine(line))
+      messages.push_back({parts->function, parts->message});
   return messages;
 }
 

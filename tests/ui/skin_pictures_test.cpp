@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,15 +65,16 @@ class SkinPictures : public testing::Test {
   }
   static void TearDownTestSuite() { CloseSkinArchive(archive_); }
 
-  static const std::vector<unsigned char>* Bytes(const std::wstring& name) {
+  static std::optional<std::vector<unsigned char>> Bytes(const std::wstring& name) {
     uint32_t index = 0;
-    if (!archive_ || FindArchiveEntry(archive_, name, &index, nullptr) != kArchiveOk) return nullptr;
-    for (const ArchiveEntry& entry : archive_->entries)
-      if (entry.index == index) return &entry.bytes;
-    return nullptr;
+    uint64_t size = 0;
+    if (!archive_ || FindArchiveEntry(archive_, name, &index, &size) != kArchiveOk) return std::nullopt;
+    std::vector<unsigned char> bytes(size);
+    if (ReadArchiveEntry(archive_, index, bytes.data()) != kArchiveOk) return std::nullopt;
+    return bytes;
   }
   static TImage Decoded(const std::wstring& name) {
-    const std::vector<unsigned char>* bytes = Bytes(name);
+    const std::optional<std::vector<unsigned char>> bytes = Bytes(name);
     std::optional<TImage> image = bytes ? DecodeImage(bytes->data(), bytes->size(), 0) : std::nullopt;
     return image ? std::move(*image) : TImage{};
   }
@@ -87,7 +89,7 @@ TEST_F(SkinPictures, EveryPictureIsThereWithItsSizeAndKind) {
   ASSERT_EQ(cases.size(), 63u);
   for (const PictureCase& picture : cases) {
     SCOPED_TRACE(std::string(picture.name.begin(), picture.name.end()));
-    const std::vector<unsigned char>* bytes = Bytes(picture.name);
+    const std::optional<std::vector<unsigned char>> bytes = Bytes(picture.name);
     ASSERT_TRUE(bytes);
     ASSERT_GT(bytes->size(), 33u);
     EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 8), "\x89PNG\r\n\x1a\n");
@@ -109,7 +111,7 @@ TEST_F(SkinPictures, EveryPictureIsThereWithItsSizeAndKind) {
 }
 
 TEST_F(SkinPictures, PagesShareOneBackgroundAndTheAnimationMoves) {
-  const std::vector<unsigned char>* first = Bytes(L"res/mainWnd/bg1.png");
+  const std::optional<std::vector<unsigned char>> first = Bytes(L"res/mainWnd/bg1.png");
   ASSERT_TRUE(first);
   for (const wchar_t* other : {L"res/mainWnd/bg2.png", L"res/mainWnd/bg3.png", L"res/mainWnd/bg4.png"}) {
     ASSERT_TRUE(Bytes(other));

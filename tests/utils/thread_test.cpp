@@ -16,20 +16,10 @@ using Utils::Thread;
 
 constexpr auto kHangGuard = std::chrono::seconds(30);
 
-// The thread id and the function name of a diagnostic line.
-struct LineParts {
-  uint32_t threadId;
-  std::wstring function;
-  std::wstring message;
-};
-
-LineParts Parse(const std::wstring& line) {
-  const size_t t = line.find(L"><T") + 3;
-  const size_t open = line.find(L">(", t) + 2;
-  const size_t close = line.find(L")<", open);
-  const size_t message = line.find(L">: ", close) + 3;
-  return {static_cast<uint32_t>(std::stoul(line.substr(t, line.find(L'>', t) - t))),
-          line.substr(open, close - open), line.substr(message)};
+DiagLineParts Parse(const std::wstring& line) {
+  const std::optional<DiagLineParts> parts = ParseDiagLine(line);
+  EXPECT_TRUE(parts) << ::testing::PrintToString(line);
+  return parts.value_or(DiagLineParts{});
 }
 
 TEST(Thread, RunsTheBodyWithItsArgumentBetweenBeginAndEndLines) {
@@ -51,7 +41,7 @@ TEST(Thread, RunsTheBodyWithItsArgumentBetweenBeginAndEndLines) {
 
   const auto lines = capture.Lines();
   ASSERT_EQ(lines.size(), 3u);
-  const LineParts begin = Parse(lines[0]), body = Parse(lines[1]), end = Parse(lines[2]);
+  const DiagLineParts begin = Parse(lines[0]), body = Parse(lines[1]), end = Parse(lines[2]);
   EXPECT_EQ(begin.function, L"Utils::Thread::CallBack");
   EXPECT_EQ(begin.message, L"THREAD BEGIN\r\n");
   EXPECT_EQ(body.message, L"BODY\r\n");

@@ -17,8 +17,7 @@ Canvas SpreadForShrinking(const Canvas& shown, int width, int height) {
   // The shown index whose sample is source index s, or the nearest one when
   // s is among the dropped.
   const auto shownIndex = [](int s, int source, int target) {
-    const int t = std::min(target - 1, static_cast<int>((static_cast<long>(s) * target + source - 1) / source));
-    return t;
+    return std::min(target - 1, static_cast<int>((static_cast<long>(s) * target + source - 1) / source));
   };
   Canvas spread(width, height);
   for (int y = 0; y < height; ++y)
