@@ -36,6 +36,16 @@ class ChildProcess {
   // closed the pipe) or when nothing was started.
   size_t ReadOutput(void* buffer, size_t size);
   size_t ReadError(void* buffer, size_t size);
+  // The same without waiting: the count of bytes the child has already
+  // written (0 when nothing is waiting), none at the end of data or when
+  // nothing was started.
+  std::optional<size_t> ReadOutputNow(void* buffer, size_t size);
+  std::optional<size_t> ReadErrorNow(void* buffer, size_t size);
+  // Waits until the output or the error pipe has something to read (data or
+  // its end), the child ends, or `timeoutMs` passes. POSIX waits on the pipes
+  // themselves; Windows has no wait for an anonymous pipe and looks every few
+  // milliseconds.
+  void WaitForOutput(uint32_t timeoutMs);
   // Writes to the child's standard input; false when it can no longer be
   // written. CloseInput lets the child read the end of data.
   bool WriteInput(const void* data, size_t size);

@@ -3,6 +3,7 @@
 // Every end is close-on-exec: the child gets its ends only as 0, 1 and 2.
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,6 +51,21 @@ size_t ReadPipe(int fd, void* buffer, size_t size) {
   }
 }
 
+// Reads only what is already there; none at the end of data.
+std::optional<size_t> ReadPipeNow(int fd, void* buffer, size_t size, bool& ended) {
+  if (fd < 0 || ended) return std::nullopt;
+  pollfd ready{fd, POLLIN, 0};
+  if (poll(&ready, 1, 0) <= 0 || ready.revents == 0) return 0;
+  for (;;) {
+    const ssize_t count = read(fd, buffer, size);
+    if (count > 0) return static_cast<size_t>(count);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EAGAIN) return 0;
+    ended = true;
+    return std::nullopt;
+  }
+}
+
 // Holds the file actions and attributes for the one spawn call.
 struct SpawnSetup {
   posix_spawn_file_actions_t actions;
@@ -72,6 +88,8 @@ struct ChildProcess::Native {
   Pipe input;
   pid_t pid = -1;
   bool reaped = false;
+  bool outputEnded = false;  // the non-waiting reads saw the end of data
+  bool errorEnded = false;
   int status = 0;
 
   bool Reap(int options) {
@@ -158,6 +176,34 @@ size_t ChildProcess::ReadOutput(void* buffer, size_t size) {
 
 size_t ChildProcess::ReadError(void* buffer, size_t size) {
   return native_->pid >= 0 ? ReadPipe(native_->error.read, buffer, size) : 0;
+}
+
+std::optional<size_t> ChildProcess::ReadOutputNow(void* buffer, size_t size) {
+  Native& n = *native_;
+  if (n.pid < 0) return std::nullopt;
+  return ReadPipeNow(n.output.read, buffer, size, n.outputEnded);
+}
+
+std::optional<size_t> ChildProcess::ReadErrorNow(void* buffer, size_t size) {
+  Native& n = *native_;
+  if (n.pid < 0) return std::nullopt;
+  return ReadPipeNow(n.error.read, buffer, size, n.errorEnded);
+}
+
+void ChildProcess::WaitForOutput(uint32_t timeoutMs) {
+  Native& n = *native_;
+  if (n.pid < 0) return;
+  pollfd pipes[2];
+  nfds_t count = 0;
+  if (n.output.read >= 0 && !n.outputEnded) pipes[count++] = {n.output.read, POLLIN, 0};
+  if (n.error.read >= 0 && !n.errorEnded) pipes[count++] = {n.error.read, POLLIN, 0};
+  if (count > 0) {
+    // The pipes close when the child ends, unless something it started holds
+    // them; then the time-out lets the caller look at the child again.
+    poll(pipes, count, static_cast<int>(std::min<uint32_t>(timeoutMs, 0x7FFFFFFF)));
+    return;
+  }
+  Wait(timeoutMs);
 }
 
 bool ChildProcess::WriteInput(const void* data, size_t size) {

@@ -37,6 +37,31 @@ size_t ReadPipe(HANDLE pipe, void* buffer, size_t size) {
   return read;
 }
 
+// Reads only what is already there; none at the end of data (a broken pipe).
+std::optional<size_t> ReadPipeNow(HANDLE pipe, void* buffer, size_t size, bool& ended) {
+  if (!pipe || ended) return std::nullopt;
+  DWORD waiting = 0;
+  if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr)) {
+    ended = true;
+    return std::nullopt;
+  }
+  if (waiting == 0 || size == 0) return 0;
+  DWORD read = 0;
+  const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, waiting));
+  if (!ReadFile(pipe, buffer, chunk, &read, nullptr)) {
+    ended = true;
+    return std::nullopt;
+  }
+  return read;
+}
+
+// Whether a read would find data or the end of data now.
+bool HasSomething(HANDLE pipe, bool ended) {
+  if (!pipe || ended) return false;
+  DWORD waiting = 0;
+  return !PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr) || waiting > 0;
+}
+
 }  // namespace
 
 struct ChildProcess::Native {
@@ -44,6 +69,8 @@ struct ChildProcess::Native {
   Pipe output;
   Pipe input;
   PROCESS_INFORMATION process{};
+  bool outputEnded = false;  // the non-waiting reads saw the end of data
+  bool errorEnded = false;
 
   ~Native() {
     CloseIfOpen(process.hThread);
@@ -95,6 +122,34 @@ size_t ChildProcess::ReadOutput(void* buffer, size_t size) {
 
 size_t ChildProcess::ReadError(void* buffer, size_t size) {
   return native_->process.hProcess ? ReadPipe(native_->error.read, buffer, size) : 0;
+}
+
+std::optional<size_t> ChildProcess::ReadOutputNow(void* buffer, size_t size) {
+  Native& n = *native_;
+  if (!n.process.hProcess) return std::nullopt;
+  return ReadPipeNow(n.output.read, buffer, size, n.outputEnded);
+}
+
+std::optional<size_t> ChildProcess::ReadErrorNow(void* buffer, size_t size) {
+  Native& n = *native_;
+  if (!n.process.hProcess) return std::nullopt;
+  return ReadPipeNow(n.error.read, buffer, size, n.errorEnded);
+}
+
+void ChildProcess::WaitForOutput(uint32_t timeoutMs) {
+  Native& n = *native_;
+  if (!n.process.hProcess) return;
+  constexpr DWORD kLookMs = 2;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (HasSomething(n.output.read, n.outputEnded) || HasSomething(n.error.read, n.errorEnded))
+      return;
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= timeoutMs) return;
+    if (WaitForSingleObject(n.process.hProcess, std::min<DWORD>(kLookMs, timeoutMs - spent)) ==
+        WAIT_OBJECT_0)
+      return;
+  }
 }
 
 bool ChildProcess::WriteInput(const void* data, size_t size) {

@@ -33,5 +33,8 @@ std::optional<int64_t> FileSize(const std::wstring& path);
 bool RemoveFile(const std::wstring& path);
 // Fails when `to` exists.
 bool RenameFile(const std::wstring& from, const std::wstring& to);
+// A copy of `from` at `to`, replacing a file there (POSIX: a new file with
+// the same permissions, so a program copied stays runnable).
+bool CopyFileReplacing(const std::wstring& from, const std::wstring& to);
 
 }  // namespace Utils

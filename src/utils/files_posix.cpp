@@ -89,4 +89,25 @@ bool RenameFile(const std::wstring& from, const std::wstring& to) {
   return std::rename(Narrow(from).c_str(), Narrow(to).c_str()) == 0;
 }
 
+bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
+  struct stat info {};
+  if (stat(Narrow(from).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  const std::optional<std::string> bytes = ReadFileBytes(from);
+  if (!bytes) return false;
+  // A new file rather than rewriting the old one, which may be running.
+  if (unlink(Narrow(to).c_str()) != 0 && errno != ENOENT) return false;
+  const int fd = open(Narrow(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes->size()) {
+    const ssize_t put = write(fd, bytes->data() + done, bytes->size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<size_t>(put);
+  }
+  const bool written = close(fd) == 0 && done == bytes->size();
+  if (!written) unlink(Narrow(to).c_str());
+  return written;
+}
+
 }  // namespace Utils

@@ -76,4 +76,8 @@ bool RenameFile(const std::wstring& from, const std::wstring& to) {
   return _wrename(from.c_str(), to.c_str()) == 0;
 }
 
+bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
+  return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
+}
+
 }  // namespace Utils

@@ -68,6 +68,8 @@ void EncodeUtf8(char32_t value, std::string& out) {
 
 }  // namespace
 
+bool IsCodePageAvailable(unsigned codePage) { return IsSupported(codePage); }
+
 std::wstring NarrowToWide(const std::string& text, unsigned codePage) {
   if (!IsSupported(codePage)) return {};
   std::wstring wide;

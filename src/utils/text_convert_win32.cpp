@@ -6,6 +6,10 @@
 
 namespace Utils {
 
+bool IsCodePageAvailable(unsigned codePage) {
+  return codePage == kAnsiCodePage || IsValidCodePage(codePage);
+}
+
 std::wstring NarrowToWide(const std::string& text, unsigned codePage) {
   if (text.empty() || text.size() > INT_MAX) return {};
   const int length = static_cast<int>(text.size());

@@ -21,7 +21,11 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ignored);
 }
 
-std::wstring TempFolder::File(const std::wstring& name) const { return (path_ / name).wstring(); }
+// Joined as text: a name in another script need not pass the C library's
+// narrow encoding, which may not hold it.
+std::wstring TempFolder::File(const std::wstring& name) const {
+  return path_.wstring() + static_cast<wchar_t>(fs::path::preferred_separator) + name;
+}
 
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
   std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
