@@ -97,6 +97,7 @@ TEST(CInstaller, ParsesTheOutputLines) {
       {"lower-case success ignored", L"State=success", {}, 0},
       {"Fail", L"State=Fail", {{2004, 0, L"安装包安装失败"}}, 1000},
       {"Error", L"Error=磁盘已满", {{2004, 1000, L"磁盘已满"}}, 1000},
+      {"an empty error still fails", L"Error=", {{2004, 1000, L""}}, 1000},
       {"a later line decides, and parsing goes on",
        L"State=Success\nError=late\nProgress=7",
        {{2003, 0, L""}, {2004, 1000, L"late"}, {2002, 7, L""}},

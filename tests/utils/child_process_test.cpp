@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,33 @@ TEST(ChildProcess, ErrorAndInputPipesAreTheChildsOwn) {
   ASSERT_TRUE(child.Wait(kHangGuardMs));
   EXPECT_EQ(child.ExitCode(), 4u);
   EXPECT_FALSE(child.WriteInput("x", 1));  // closed
+}
+
+// Reads without waiting: the child writes its output only after its input
+// has ended, so "nothing yet" is certain before that.
+TEST(ChildProcess, ReadingNowNeverWaitsAndTellsDataFromTheEnd) {
+  ChildProcess child;
+  char block[64];
+  EXPECT_FALSE(child.ReadOutputNow(block, sizeof block));  // nothing started
+  child.Start(FixtureCommand({L"--err", L"e", L"--echo-stdin"}));
+  EXPECT_EQ(child.ReadOutputNow(block, sizeof block), 0u);
+
+  ASSERT_TRUE(child.WriteInput("hi", 2));
+  child.CloseInput();
+  std::string output, errors;
+  std::optional<size_t> outputCount = 0, errorCount = 0;
+  for (int looks = 0; (outputCount || errorCount) && looks < 600; ++looks) {  // 60 s against a hang
+    child.WaitForOutput(100);
+    if (outputCount && (outputCount = child.ReadOutputNow(block, sizeof block)))
+      output.append(block, *outputCount);
+    if (errorCount && (errorCount = child.ReadErrorNow(block, sizeof block)))
+      errors.append(block, *errorCount);
+  }
+  EXPECT_FALSE(outputCount) << "no end of output";
+  EXPECT_FALSE(errorCount) << "no end of errors";
+  EXPECT_EQ(output, "hi");
+  EXPECT_EQ(errors, "e");
+  ASSERT_TRUE(child.Wait(kHangGuardMs));
 }
 
 TEST(ChildProcess, WritingToAChildThatEndedFailsWithoutHarm) {
