@@ -5,13 +5,17 @@
 void OutputLineSplitter::Add(std::string_view bytes, std::vector<std::string>& lines) {
   for (;;) {
     const size_t end = bytes.find('\n');
-    if (end == std::string_view::npos) break;
-    pending_.append(bytes.substr(0, end));
+    Keep(bytes.substr(0, end));
+    if (end == std::string_view::npos) return;
     lines.push_back(std::move(pending_));
     pending_.clear();
     bytes.remove_prefix(end + 1);
   }
-  pending_.append(bytes);
+}
+
+void OutputLineSplitter::Keep(std::string_view part) {
+  if (pending_.size() < kMaxLineBytes)
+    pending_.append(part.substr(0, kMaxLineBytes - pending_.size()));
 }
 
 std::optional<std::string> OutputLineSplitter::Finish() {
@@ -21,40 +25,45 @@ std::optional<std::string> OutputLineSplitter::Finish() {
   return last;
 }
 
+namespace {
+
+// Reads of what is waiting per look; the child (or something it started that
+// holds the pipe) may write faster than it is read.
+constexpr int kReadsPerLook = 64;
+
+}  // namespace
+
 void ChildOutputReader::DropErrors() {
   char block[4096];
-  while (const auto count = child_.ReadErrorNow(block, sizeof block))
-    if (*count == 0) break;
-}
-
-bool ChildOutputReader::ReadWaitingOutput(bool everything, std::vector<std::string>& lines) {
-  char block[kBlockSize];
-  for (;;) {
-    const auto count = child_.ReadOutputNow(block, sizeof block);
-    if (!count) return false;
-    if (*count == 0) return true;
-    splitter_.Add(std::string_view(block, *count), lines);
-    if (!everything && !lines.empty()) return true;
+  for (int reads = 0; reads < kReadsPerLook; ++reads) {
+    const auto count = child_.ReadErrorNow(block, sizeof block);
+    if (!count || *count == 0) return;
   }
 }
 
 bool ChildOutputReader::NextLines(std::vector<std::string>& lines) {
   lines.clear();
+  char block[kBlockSize];
   while (!finished_) {
     DropErrors();
     // Looked at before the read: once the child has gone, everything it wrote
-    // is in the pipe, so one more read takes the rest.
-    const bool running = child_.IsRunning();
-    const bool open = ReadWaitingOutput(!running, lines);
-    if (!open || !running) {
-      // The end of data, or a child that has gone while something it started
-      // may still hold the pipe: what it wrote is all there is.
+    // is in the pipe already.
+    if (!childEnded_ && !child_.IsRunning()) childEnded_ = true;
+    const auto count = child_.ReadOutputNow(block, sizeof block);
+    const bool data = count && *count > 0;
+    if (data && (!childEnded_ || readsAfterEnd_++ < kMaxReadsAfterEnd)) {
+      splitter_.Add(std::string_view(block, *count), lines);
+      if (!lines.empty()) return true;  // the lines of one read at a time
+      continue;
+    }
+    if (!count || childEnded_) {
+      // The end of data, or nothing more from a child that has gone while
+      // something it started may hold the pipe: what it wrote is all there is.
       if (auto last = splitter_.Finish()) lines.push_back(std::move(*last));
       finished_ = true;
-      if (!open) DrainUntilEnd();  // the pipe closed before the child ended
+      if (!childEnded_) DrainUntilEnd();  // the pipe closed before the child ended
       break;
     }
-    if (!lines.empty()) return true;
     child_.WaitForOutput(kLookMs);
   }
   return !lines.empty();
@@ -65,8 +74,10 @@ void ChildOutputReader::DrainUntilEnd() {
   for (;;) {
     DropErrors();
     const bool running = child_.IsRunning();
-    while (const auto count = child_.ReadOutputNow(block, sizeof block))
-      if (*count == 0) break;
+    for (int reads = 0; reads < kReadsPerLook; ++reads) {
+      const auto count = child_.ReadOutputNow(block, sizeof block);
+      if (!count || *count == 0) break;
+    }
     if (!running) return;
     child_.WaitForOutput(kLookMs);
   }

@@ -16,14 +16,20 @@ class ChildProcess;
 }
 
 // Cuts bytes into lines at "\n"; the lines keep everything else ("\r" too).
+// A line keeps its first kMaxLineBytes bytes, far more than any value read
+// from it, so output without line ends cannot fill the memory.
 class OutputLineSplitter {
  public:
+  static constexpr size_t kMaxLineBytes = 8192;
+
   // Appends the lines that `bytes` completes.
   void Add(std::string_view bytes, std::vector<std::string>& lines);
   // At the end of data: the last line when it had no line end.
   std::optional<std::string> Finish();
 
  private:
+  void Keep(std::string_view part);
+
   std::string pending_;
 };
 
@@ -35,21 +41,24 @@ class ChildOutputReader {
 
   explicit ChildOutputReader(Utils::ChildProcess& child) : child_(child) {}
 
-  // Waits for the next lines: true with at least one line (all the lines
-  // that arrived together), false once the child has ended and every line it
-  // wrote has been handed out.
+  // Waits for the next lines: true with the lines that one read completed,
+  // false once the child has ended and every line it wrote has been handed
+  // out.
   bool NextLines(std::vector<std::string>& lines);
 
   // Reads and drops the rest of the output until the child ends.
   void DrainUntilEnd();
 
  private:
+  // Once the child has gone, its output is whatever is left in the pipe,
+  // at most a pipe's buffer; more comes only from something it started.
+  static constexpr int kMaxReadsAfterEnd = 1024;
+
   void DropErrors();
-  // Reads what is waiting on the output pipe, up to the first read that
-  // completes a line unless `everything`: false at the pipe's end.
-  bool ReadWaitingOutput(bool everything, std::vector<std::string>& lines);
 
   Utils::ChildProcess& child_;
   OutputLineSplitter splitter_;
+  bool childEnded_ = false;
+  int readsAfterEnd_ = 0;
   bool finished_ = false;
 };

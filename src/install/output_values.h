@@ -27,10 +27,11 @@ std::wstring Trimmed(const std::wstring& text);
 // none.
 std::optional<double> NumberValue(const std::wstring& rest);
 // A signed decimal integer after optional white space ("%d"), wrapped to 32
-// bits as the C library does; none when there is none.
+// bits; none when there is none.
 std::optional<int32_t> IntegerValue(const std::wstring& rest);
 
-// The low 32 bits, as the C library stores an integer that does not fit.
+// The low 32 bits of a number too large for an int (scanf leaves this open;
+// this reading wraps, so a large count and a negative one read alike).
 inline int32_t WrapToInt32(long long value) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
 }

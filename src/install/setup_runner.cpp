@@ -118,6 +118,7 @@ void CInstaller::Run() {
   try {
     child = std::make_unique<Utils::ChildProcess>();
     child->Start(commandLine_);
+    child->CloseInput();  // nothing to answer: a package that reads input sees its end
   } catch (const Utils::Exception&) {
     callback_(IST_CODE_FAIL, 2.0, L"");
     return;

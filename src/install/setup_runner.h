@@ -2,6 +2,7 @@
 // standard output is its only result channel, and each recognised line
 // becomes an event for the install job (2001 to 2004, 3000 to 3009).
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,7 +63,7 @@ class CInstaller {
   std::wstring commandLine_;
   bool quickLaunch_;
   bool desktopShortcut_;
-  unsigned codePage_ = 0;  // used by the worker only while it runs
+  std::atomic<unsigned> codePage_{0};
   std::unique_ptr<Utils::Thread> worker_;
   mutable std::mutex versionMutex_;
   Version version_;

@@ -98,6 +98,7 @@ void UnInstaller::Run() {
     if (commandLine_.empty()) throw Utils::Exception();
     child = std::make_unique<Utils::ChildProcess>();
     child->Start(commandLine_);
+    child->CloseInput();  // nothing to answer: an uninstaller that reads input sees its end
   } catch (const Utils::Exception&) {
     callback_(UNIST_CODE_FAIL, 2.0, L"");
     return;

@@ -30,10 +30,10 @@ class UnInstaller {
   // Ends the wait for the product; a started uninstaller runs on.
   void Stop();
 
-  // The program path quoted, the folder last and unquoted after "_?=", as
-  // that convention requires; empty when the line would not fit 1024 characters.
+  // The program path quoted, the folder last and unquoted after "_?=", which
+  // takes the rest of the line; empty when the line would not fit 1024
+  // characters.
   std::wstring BuildCommandLine() const;
-  const std::wstring& CommandLine() const { return commandLine_; }
 
   // Takes one output line: true when it reported a state or an error.
   bool ParseOutput(const std::wstring& line);
@@ -53,7 +53,7 @@ class UnInstaller {
   std::wstring folder_;
   std::wstring waitForProcess_;
   std::wstring commandLine_;
-  unsigned codePage_ = 0;  // used by the worker only while it runs
+  std::atomic<unsigned> codePage_{0};
   std::unique_ptr<Utils::Thread> worker_;
 
   std::mutex stopMutex_;

@@ -42,9 +42,10 @@ class ChildProcess {
   std::optional<size_t> ReadOutputNow(void* buffer, size_t size);
   std::optional<size_t> ReadErrorNow(void* buffer, size_t size);
   // Waits until the output or the error pipe has something to read (data or
-  // its end), the child ends, or `timeoutMs` passes. POSIX waits on the pipes
-  // themselves; Windows has no wait for an anonymous pipe and looks every few
-  // milliseconds.
+  // its end) or `timeoutMs` passes. POSIX waits on the pipes themselves, which
+  // end with the child unless something it started holds them; Windows has no
+  // wait for an anonymous pipe, looks every few milliseconds and also returns
+  // when the child ends.
   void WaitForOutput(uint32_t timeoutMs);
   // Writes to the child's standard input; false when it can no longer be
   // written. CloseInput lets the child read the end of data.
@@ -52,6 +53,8 @@ class ChildProcess {
   void CloseInput();
 
   bool IsRunning();
+  // The system's id of the started process, 0 before the start.
+  uint32_t ProcessId() const;
   // True when no child runs any more, false when `timeoutMs` passed first.
   bool Wait(uint32_t timeoutMs = kWaitForever);
   // The exit code once the child has ended.

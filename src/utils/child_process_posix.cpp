@@ -238,6 +238,10 @@ bool ChildProcess::WriteInput(const void* data, size_t size) {
 
 void ChildProcess::CloseInput() { CloseIfOpen(native_->input.write); }
 
+uint32_t ChildProcess::ProcessId() const {
+  return native_->pid >= 0 ? static_cast<uint32_t>(native_->pid) : 0;
+}
+
 bool ChildProcess::IsRunning() { return native_->pid >= 0 && !native_->Reap(WNOHANG); }
 
 bool ChildProcess::Wait(uint32_t timeoutMs) {

@@ -168,6 +168,8 @@ bool ChildProcess::WriteInput(const void* data, size_t size) {
 
 void ChildProcess::CloseInput() { CloseIfOpen(native_->input.write); }
 
+uint32_t ChildProcess::ProcessId() const { return native_->process.dwProcessId; }
+
 bool ChildProcess::IsRunning() {
   const HANDLE process = native_->process.hProcess;
   return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;

@@ -33,8 +33,9 @@ std::optional<int64_t> FileSize(const std::wstring& path);
 bool RemoveFile(const std::wstring& path);
 // Fails when `to` exists.
 bool RenameFile(const std::wstring& from, const std::wstring& to);
-// A copy of `from` at `to`, replacing a file there (POSIX: a new file with
-// the same permissions, so a program copied stays runnable).
+// A copy of `from` at `to`, replacing a file there, read-only or not (POSIX: a
+// new file with the same read, write and run permissions, so a program copied
+// stays runnable).
 bool CopyFileReplacing(const std::wstring& from, const std::wstring& to);
 
 }  // namespace Utils

@@ -96,7 +96,7 @@ bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
   if (!bytes) return false;
   // A new file rather than rewriting the old one, which may be running.
   if (unlink(Narrow(to).c_str()) != 0 && errno != ENOENT) return false;
-  const int fd = open(Narrow(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+  const int fd = open(Narrow(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
   if (fd < 0) return false;
   size_t done = 0;
   while (done < bytes->size()) {

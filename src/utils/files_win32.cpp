@@ -77,6 +77,11 @@ bool RenameFile(const std::wstring& from, const std::wstring& to) {
 }
 
 bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
+  // The copy takes the source's attributes; a read-only copy left by an earlier
+  // run would refuse every later one.
+  const DWORD attributes = GetFileAttributesW(to.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
 }
 

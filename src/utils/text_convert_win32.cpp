@@ -7,7 +7,9 @@
 namespace Utils {
 
 bool IsCodePageAvailable(unsigned codePage) {
-  return codePage == kAnsiCodePage || IsValidCodePage(codePage);
+  // The conversion itself is the test: a valid code page need not convert.
+  return codePage == kAnsiCodePage ||
+         (IsValidCodePage(codePage) && MultiByteToWideChar(codePage, 0, "A", 1, nullptr, 0) == 1);
 }
 
 std::wstring NarrowToWide(const std::string& text, unsigned codePage) {

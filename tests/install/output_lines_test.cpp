@@ -32,4 +32,14 @@ TEST(OutputLineSplitter, PutsLinesTogetherAcrossReads) {
   }
 }
 
+TEST(OutputLineSplitter, KeepsTheStartOfAnOverlongLine) {
+  OutputLineSplitter splitter;
+  std::vector<std::string> lines;
+  const std::string start = "Error=" + std::string(OutputLineSplitter::kMaxLineBytes - 6, 'e');
+  splitter.Add(start, lines);
+  for (int i = 0; i < 100; ++i) splitter.Add(std::string(10000, 'x'), lines);
+  splitter.Add("tail\nnext\n", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{start, "next"}));
+}
+
 }  // namespace

@@ -82,7 +82,7 @@ TEST(CInstaller, StartsWithAuthorizationOnAndTheConstructorsFlags) {
 struct ParseCase {
   const char* name;
   std::wstring text;
-  std::vector<Event> events;
+  std::vector<InstallEvent> events;
   int result;
 };
 
@@ -128,7 +128,7 @@ TEST(CInstaller, ParsesTheOutputLines) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EventLog log;
+    InstallEventLog log;
     CInstaller runner(log.Callback(), L"\"p.exe\"", L"", false, false, false);
     EXPECT_EQ(runner.Parse(c.text), c.result);
     EXPECT_EQ(log.Events(), c.events);
@@ -136,14 +136,14 @@ TEST(CInstaller, ParsesTheOutputLines) {
 }
 
 TEST(CInstaller, ReadsVersionAndCodePageAndTracesTheProgramPath) {
-  EventLog log;
+  InstallEventLog log;
   CInstaller runner(log.Callback(), L"\"p.exe\"", L"", false, false, false);
   DiagCapture diag;
   runner.Parse(L"InstallVersion=2.5.13\nExePath=C:\\P\\PX.exe");
   EXPECT_EQ(runner.InstalledVersion().major, 2);
   EXPECT_EQ(runner.InstalledVersion().minor, 5);
   EXPECT_EQ(runner.InstalledVersion().patch, 13);
-  EXPECT_EQ(log.Events(), (std::vector<Event>{{3001, 0, L"C:\\P\\PX.exe"}}));
+  EXPECT_EQ(log.Events(), (std::vector<InstallEvent>{{3001, 0, L"C:\\P\\PX.exe"}}));
   bool traced = false;
   for (const std::wstring& line : diag.Lines()) {
     const auto parts = ParseDiagLine(line);
@@ -170,10 +170,10 @@ TEST(CInstaller, ReadsVersionAndCodePageAndTracesTheProgramPath) {
 // The real package program, followed through its pipes.
 class SetupRun : public ::testing::Test {
  protected:
-  std::vector<Event> Run(const std::vector<std::string>& script, const std::wstring& folder,
-                         std::wstring packageCommand = Quoted(FakePackagePath())) {
+  std::vector<InstallEvent> Run(const std::vector<std::string>& script, const std::wstring& folder,
+                                std::wstring packageCommand = Quoted(FakePackagePath())) {
     role_.emplace(L"SETUP", script);
-    EventLog log;
+    InstallEventLog log;
     {
       CInstaller runner(log.Callback(), packageCommand, folder, true, true, false);
       runner.SetLanguage(L"zh-CN");
@@ -192,7 +192,7 @@ class SetupRun : public ::testing::Test {
 struct ScriptCase {
   const char* name;
   std::vector<std::string> script;
-  std::vector<Event> tail;  // after 2001 and 2002 (0)
+  std::vector<InstallEvent> tail;  // after 2001 and 2002 (0)
 };
 
 TEST_F(SetupRun, TurnsThePackagesOutputIntoEvents) {
@@ -212,49 +212,70 @@ TEST_F(SetupRun, TurnsThePackagesOutputIntoEvents) {
       {"a last line without a line end",
        {"out Progress=12\\nState=Success"},
        {{2002, 12, L""}, {2003, 0, L""}}},
+      {"reads its input to the end first",
+       {"wait-input", "out State=Success\\n"},
+       {{2003, 0, L""}}},
       {"1 MiB on standard error", {"err 1048576", "out State=Success\\n"}, {{2003, 0, L""}}},
       {"much output after the final state",
-       {"out State=Success\\n", "fill 524288", "out State=Fail\\n"},
+       {"out State=Success\\n", "fill 524288", "out Error=late\\n"},
        {{2003, 0, L""}}},
   };
   TempFolder target;
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<Event> expected{{2001, 0, L""}, {2002, 0, L""}};
+    std::vector<InstallEvent> expected{{2001, 0, L""}, {2002, 0, L""}};
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(Run(c.script, target.File(L"app")), expected);
   }
 }
 
+TEST_F(SetupRun, ASecondStartWaitsForTheFirstRunAndRunsAgain) {
+  role_.emplace(L"SETUP", std::vector<std::string>{"sleep 300", "out State=Success\\n"});
+  TempFolder target;
+  InstallEventLog log;
+  {
+    CInstaller runner(log.Callback(), Quoted(FakePackagePath()), target.File(L"app"), true, true,
+                      false);
+    runner.StartSetup();
+    runner.StartSetup();  // while the first package still runs
+    EXPECT_TRUE(log.WaitFor({2003, 2004}));
+  }
+  const std::vector<InstallEvent> once{{2001, 0, L""}, {2002, 0, L""}, {2003, 0, L""}};
+  std::vector<InstallEvent> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(log.Events(), twice);
+  EXPECT_EQ(role_->RecordedCommandLines().size(), 2u);
+}
+
 TEST_F(SetupRun, ReportsWhatCannotBeStarted) {
   TempFolder target;
   EXPECT_EQ(Run({}, target.File(L"app"), Quoted(target.File(L"missing-setup.exe"))),
-            (std::vector<Event>{{2001, 0, L""}, {2002, 0, L""}, {2004, 2.0, L""}}));
+            (std::vector<InstallEvent>{{2001, 0, L""}, {2002, 0, L""}, {2004, 2.0, L""}}));
   EXPECT_EQ(Run({}, target.File(L"app"), L""),
-            (std::vector<Event>{{2001, 0, L""}, {2004, 1.0, L""}}));
+            (std::vector<InstallEvent>{{2001, 0, L""}, {2004, 1.0, L""}}));
   EXPECT_EQ(Run({}, target.File(L"app"), L"\"\""),
-            (std::vector<Event>{{2001, 0, L""}, {2004, 1.0, L""}}));
+            (std::vector<InstallEvent>{{2001, 0, L""}, {2004, 1.0, L""}}));
   // A line longer than the process runner takes is refused, not cut.
   EXPECT_EQ(Run({}, target.File(std::wstring(1000, L'f'))),
-            (std::vector<Event>{{2001, 0, L""}, {2002, 0, L""}, {2004, 2.0, L""}}));
+            (std::vector<InstallEvent>{{2001, 0, L""}, {2002, 0, L""}, {2004, 2.0, L""}}));
   EXPECT_TRUE(role_->RecordedCommandLines().empty());
 }
 
 TEST_F(SetupRun, InstallsIntoTheFolderAndReportsTheProduct) {
   TempFolder target;
   const std::wstring folder = target.File(L"Pellux 视频工具箱");
-  const std::vector<Event> events = Run({}, folder);
+  const std::vector<InstallEvent> events = Run({}, folder);
   const wchar_t separator = Utils::kPathSeparator;
   const std::wstring product = folder + separator + L"PXVideoTools.exe";
   const std::wstring uninstaller = folder + separator + L"uninst.ep";
 
   ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events[0], (Event{2001, 0, L""}));
-  EXPECT_EQ(events[1], (Event{2002, 0, L""}));
-  EXPECT_EQ(events.back(), (Event{2003, 0, L""}));
-  std::vector<Event> facts;
+  EXPECT_EQ(events[0], (InstallEvent{2001, 0, L""}));
+  EXPECT_EQ(events[1], (InstallEvent{2002, 0, L""}));
+  EXPECT_EQ(events.back(), (InstallEvent{2003, 0, L""}));
+  std::vector<InstallEvent> facts;
   double lastProgress = 0;
-  for (const Event& event : events) {
+  for (const InstallEvent& event : events) {
     if (event.code >= 3000) facts.push_back(event);
     if (event.code == 2002) {
       EXPECT_GE(event.value, lastProgress);
@@ -263,7 +284,7 @@ TEST_F(SetupRun, InstallsIntoTheFolderAndReportsTheProduct) {
   }
   EXPECT_EQ(lastProgress, 100);
   EXPECT_EQ(facts,
-            (std::vector<Event>{
+            (std::vector<InstallEvent>{
                 {3000, 0, folder}, {3001, 0, product}, {3003, 0, uninstaller}, {3005, 2, L""}}));
   EXPECT_TRUE(Utils::FileExists(product));
   EXPECT_TRUE(Utils::FileExists(uninstaller));

@@ -17,7 +17,7 @@ TEST(SetupRunWin32, ADoubleByteErrorTextSplitInsideACharacter) {
   FakeRole role(L"SETUP", {"out Encode=936\\nError=\\xB4\\xC5\\xC5", "sleep 300",
                            "out \\xCC\\xD2\\xD1\\xC2\\xFA\\n"});
   TempFolder target;
-  EventLog log;
+  InstallEventLog log;
   {
     CInstaller runner(log.Callback(), Quoted(FakePackagePath()), target.File(L"app"), true, true,
                       false);
@@ -25,7 +25,8 @@ TEST(SetupRunWin32, ADoubleByteErrorTextSplitInsideACharacter) {
     EXPECT_TRUE(log.WaitFor({2003, 2004}));
   }
   InstallerSettings::InstCmd = instCmd;
-  EXPECT_EQ(log.Events(), (std::vector<Event>{{2001, 0, L""}, {2002, 0, L""}, {2004, 1000, L"磁盘已满"}}));
+  EXPECT_EQ(log.Events(),
+            (std::vector<InstallEvent>{{2001, 0, L""}, {2002, 0, L""}, {2004, 1000, L"磁盘已满"}}));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::string Narrow(const std::wstring& text) {
 
 struct ParseCase {
   const char* line;
-  std::vector<Event> events;
+  std::vector<InstallEvent> events;
   bool reported;
 };
 
@@ -50,7 +50,7 @@ TEST(UnInstaller, ParsesTheOutputLines) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.line);
-    EventLog log;
+    InstallEventLog log;
     UnInstaller uninstaller(log.Callback(), L"u.exe", L"C:\\Old");
     EXPECT_EQ(uninstaller.ParseOutput(Utils::NarrowToWide(c.line, Utils::kUtf8CodePage)),
               c.reported);
@@ -82,10 +82,10 @@ TEST(UnInstaller, QuotesTheProgramAndPutsTheFolderLastUnquoted) {
 // The fake uninstaller, copied where the uninstall step puts it.
 class UninstallRun : public ::testing::Test {
  protected:
-  std::vector<Event> Run(const std::vector<std::string>& script, bool copy = true) {
+  std::vector<InstallEvent> Run(const std::vector<std::string>& script, bool copy = true) {
     FakeRole role(L"UNINSTALLER", script);
     if (copy) CopyFakePackage(copyPath_);
-    EventLog log;
+    InstallEventLog log;
     {
       UnInstaller uninstaller(log.Callback(), copyPath_, oldFolder_);
       uninstaller.Start();
@@ -110,7 +110,7 @@ TEST_F(UninstallRun, TurnsTheUninstallersOutputIntoEvents) {
   const struct {
     const char* name;
     std::vector<std::string> script;
-    std::vector<Event> tail;  // after 5002 (0)
+    std::vector<InstallEvent> tail;  // after 5002 (0)
   } cases[] = {
       {"progress, then exit", {"out Progress=50\\n"}, {{5002, 50, L""}, {5003, 1.0, L""}}},
       {"one success state",
@@ -128,14 +128,15 @@ TEST_F(UninstallRun, TurnsTheUninstallersOutputIntoEvents) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<Event> expected{{5002, 0, L""}};
+    std::vector<InstallEvent> expected{{5002, 0, L""}};
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(Run(c.script), expected);
   }
 }
 
 TEST_F(UninstallRun, AMissingCopyIsReportedAndAFolderWithASpaceStaysOneArgument) {
-  EXPECT_EQ(Run({}, /*copy=*/false), (std::vector<Event>{{5004, 1.0, L"可执行卸载文件不存在"}}));
+  EXPECT_EQ(Run({}, /*copy=*/false),
+            (std::vector<InstallEvent>{{5004, 1.0, L"可执行卸载文件不存在"}}));
   EXPECT_TRUE(recorded_.empty());
 
   Run({"exit 0"});
@@ -155,19 +156,19 @@ TEST_F(UninstallRun, AMissingCopyIsReportedAndAFolderWithASpaceStaysOneArgument)
 class UninstallStep : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(Utils::CreateOneFolder(scratch_.File(L"temp")));
     FakeRole setup(L"SETUP", {});
-    EventLog log;
+    InstallEventLog log;
     CInstaller installer(log.Callback(), Quoted(FakePackagePath()), installFolder_, false, false,
                          false);
     installer.StartSetup();
     ASSERT_TRUE(log.WaitFor({2003, 2004}));
-    ASSERT_EQ(log.Events().back(), (Event{2003, 0, L""}));
+    ASSERT_EQ(log.Events().back(), (InstallEvent{2003, 0, L""}));
   }
 
   TempFolder scratch_;
   ScopedEnv tmpdir_{L"TMPDIR", scratch_.File(L"temp")};
   ScopedEnv tmp_{L"TMP", scratch_.File(L"temp") + kPathSeparator};
-  bool madeTemp_ = Utils::CreateOneFolder(scratch_.File(L"temp"));
   std::wstring installFolder_ = scratch_.File(L"Pellux 视频");
   std::wstring product_ = installFolder_ + kPathSeparator + L"PXVideoTools.exe";
   std::wstring uninstaller_ = installFolder_ + kPathSeparator + L"uninst.ep";
@@ -176,13 +177,13 @@ class UninstallStep : public ::testing::Test {
 TEST_F(UninstallStep, CopiesTheUninstallerIntoTheWorkFolderAndRunsIt) {
   ASSERT_TRUE(Utils::FileExists(product_));
   FakeRole role(L"UNINSTALLER", {});
-  EventLog log;
+  InstallEventLog log;
   auto running = StartEarlierUninstall(uninstaller_, log.Callback());
   ASSERT_TRUE(running);
   ASSERT_TRUE(log.WaitFor({5003, 5004, 5005}));
   running.reset();
 
-  EXPECT_EQ(log.Events(), (std::vector<Event>{
+  EXPECT_EQ(log.Events(), (std::vector<InstallEvent>{
                               {5002, 0, L""}, {5002, 50, L""}, {5002, 100, L""}, {5003, 0, L""}}));
   EXPECT_FALSE(Utils::FileExists(product_));
   EXPECT_FALSE(Utils::FileExists(uninstaller_));
@@ -197,7 +198,7 @@ TEST_F(UninstallStep, CopiesTheUninstallerIntoTheWorkFolderAndRunsIt) {
 }
 
 TEST_F(UninstallStep, NothingToDoWithoutAnUninstallerFile) {
-  EventLog log;
+  InstallEventLog log;
   EXPECT_FALSE(StartEarlierUninstall(L"", log.Callback()));
   EXPECT_FALSE(StartEarlierUninstall(installFolder_ + kPathSeparator + L"gone.ep", log.Callback()));
   EXPECT_TRUE(log.Events().empty());
@@ -243,7 +244,7 @@ TEST_F(UninstallStep, WithInsNewTheUninstallerWaitsForTheProductOffTheCallersThr
   RunningProduct product(product_);
   ASSERT_TRUE(WaitUntil([] { return FindProcessByName(L"PXVideoTools.exe") != 0; }));
 
-  EventLog log;
+  InstallEventLog log;
   auto running = StartEarlierUninstall(uninstaller_, log.Callback());  // returns at once
   ASSERT_TRUE(running);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -253,8 +254,8 @@ TEST_F(UninstallStep, WithInsNewTheUninstallerWaitsForTheProductOffTheCallersThr
   product.End();
   ASSERT_TRUE(log.WaitFor({5003, 5004, 5005}));
   running.reset();
-  EXPECT_EQ(log.Events().front(), (Event{5002, 0, L""}));
-  EXPECT_EQ(log.Events().back(), (Event{5003, 0, L""}));
+  EXPECT_EQ(log.Events().front(), (InstallEvent{5002, 0, L""}));
+  EXPECT_EQ(log.Events().back(), (InstallEvent{5003, 0, L""}));
   EXPECT_EQ(role.RecordedCommandLines().size(), 1u);
 }
 
@@ -263,7 +264,7 @@ TEST_F(UninstallStep, ClosingTheInstallerEndsTheWaitWithoutStartingAnything) {
   FakeRole role(L"UNINSTALLER", {});
   RunningProduct product(product_);
   ASSERT_TRUE(WaitUntil([] { return FindProcessByName(L"PXVideoTools.exe") != 0; }));
-  EventLog log;
+  InstallEventLog log;
   auto running = StartEarlierUninstall(uninstaller_, log.Callback());
   ASSERT_TRUE(running);
   running.reset();  // the installer closes: returns although the product runs on
@@ -280,6 +281,7 @@ TEST(FindProcessByName, FindsARunningProgramByItsExactName) {
     Utils::ChildProcess child;
     child.Start(Utils::QuoteArgument(probe) + L" --echo-stdin");
     EXPECT_TRUE(WaitUntil([] { return FindProcessByName(L"KelvraProbe.exe") != 0; }));
+    EXPECT_EQ(FindProcessByName(L"KelvraProbe.exe"), child.ProcessId());
     EXPECT_EQ(FindProcessByName(L"kelvraprobe.exe"), 0u);
     EXPECT_EQ(FindProcessByName(L"KELVRAPROBE.EXE"), 0u);
     EXPECT_EQ(FindProcessByName(L"KelvraProbe"), 0u);

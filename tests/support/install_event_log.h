@@ -12,19 +12,19 @@
 #include "install/install_events.h"
 #include "utils/text_convert.h"
 
-struct Event {
+struct InstallEvent {
   int code;
   double value;
   std::wstring text;
-  bool operator==(const Event&) const = default;
+  bool operator==(const InstallEvent&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Event& event) {
+inline std::ostream& operator<<(std::ostream& out, const InstallEvent& event) {
   return out << "{" << event.code << ", " << event.value << ", \""
              << Utils::WideToNarrow(event.text, Utils::kUtf8CodePage) << "\"}";
 }
 
-class EventLog {
+class InstallEventLog {
  public:
   InstallCallback Callback() {
     return [this](int code, double value, const std::wstring& text) {
@@ -34,7 +34,7 @@ class EventLog {
     };
   }
 
-  std::vector<Event> Events() const {
+  std::vector<InstallEvent> Events() const {
     std::lock_guard lock(mutex_);
     return events_;
   }
@@ -45,7 +45,7 @@ class EventLog {
                std::chrono::seconds bound = std::chrono::seconds(60)) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, bound, [&] {
-      for (const Event& event : events_)
+      for (const InstallEvent& event : events_)
         for (const int code : codes)
           if (event.code == code) return true;
       return false;
@@ -55,5 +55,5 @@ class EventLog {
  private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<Event> events_;
+  std::vector<InstallEvent> events_;
 };
