@@ -84,6 +84,11 @@ class UninstallRun : public ::testing::Test {
  protected:
   std::vector<InstallEvent> Run(const std::vector<std::string>& script, bool copy = true) {
     FakeRole role(L"UNINSTALLER", script);
+    // A user folder with a space, as "C:\Users\John Smith\AppData\Local\Temp"; a
+    // new one per run, as Windows may hold a program's file a moment after it ended.
+    const std::wstring folder = scratch_.File(L"John Smith " + std::to_wstring(runs_++));
+    EXPECT_TRUE(Utils::CreateOneFolder(folder));
+    copyPath_ = folder + kPathSeparator + L"PXVideoTools_un_asa.exe";
     if (copy) CopyFakePackage(copyPath_);
     InstallEventLog log;
     {
@@ -96,12 +101,8 @@ class UninstallRun : public ::testing::Test {
   }
 
   TempFolder scratch_;
-  // A user folder with a space, as "C:\Users\John Smith\AppData\Local\Temp".
-  std::wstring copyPath_ = [this] {
-    const std::wstring folder = scratch_.File(L"John Smith");
-    Utils::CreateOneFolder(folder);
-    return folder + kPathSeparator + L"PXVideoTools_un_asa.exe";
-  }();
+  int runs_ = 0;
+  std::wstring copyPath_;
   std::wstring oldFolder_ = scratch_.File(L"Old PX");
   std::vector<std::wstring> recorded_;
 };
