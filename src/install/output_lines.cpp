@@ -25,6 +25,17 @@ std::optional<std::string> OutputLineSplitter::Finish() {
   return last;
 }
 
+std::unique_ptr<Utils::ChildProcess> StartOutputChild(const std::wstring& commandLine) {
+  try {
+    auto child = std::make_unique<Utils::ChildProcess>();
+    child->Start(commandLine);
+    child->CloseInput();
+    return child;
+  } catch (const Utils::Exception&) {
+    return nullptr;
+  }
+}
+
 namespace {
 
 // Reads of what is waiting per look; the child (or something it started that

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ class OutputLineSplitter {
 
   std::string pending_;
 };
+
+// Starts a command line hidden with its standard handles on pipes, its input
+// already at its end (a package that asks finds nobody to answer); null when
+// the pipes cannot be made or the program cannot be started.
+std::unique_ptr<Utils::ChildProcess> StartOutputChild(const std::wstring& commandLine);
 
 // Follows a started child until it has ended and its output is read.
 class ChildOutputReader {

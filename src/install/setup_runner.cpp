@@ -114,12 +114,8 @@ void CInstaller::Run() {
     return;
   }
   callback_(IST_CODE_PROGRESS, 0, L"");
-  std::unique_ptr<Utils::ChildProcess> child;
-  try {
-    child = std::make_unique<Utils::ChildProcess>();
-    child->Start(commandLine_);
-    child->CloseInput();  // nothing to answer: a package that reads input sees its end
-  } catch (const Utils::Exception&) {
+  const std::unique_ptr<Utils::ChildProcess> child = StartOutputChild(commandLine_);
+  if (!child) {
     callback_(IST_CODE_FAIL, 2.0, L"");
     return;
   }
@@ -136,7 +132,6 @@ void CInstaller::Run() {
   // full pipe while it finishes.
   if (result != kReadOn) reader.DrainUntilEnd();
   child->Wait();
-  child.reset();
   if (result == kReadOn) callback_(IST_CODE_SUCCESS, 1.0, L"");  // ended without a final state
 }
 

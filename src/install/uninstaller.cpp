@@ -93,13 +93,9 @@ void UnInstaller::Run() {
     return;
   }
   callback_(UNIST_CODE_PROGRESS, 0.0, L"");
-  std::unique_ptr<Utils::ChildProcess> child;
-  try {
-    if (commandLine_.empty()) throw Utils::Exception();
-    child = std::make_unique<Utils::ChildProcess>();
-    child->Start(commandLine_);
-    child->CloseInput();  // nothing to answer: an uninstaller that reads input sees its end
-  } catch (const Utils::Exception&) {
+  const std::unique_ptr<Utils::ChildProcess> child =
+      commandLine_.empty() ? nullptr : StartOutputChild(commandLine_);
+  if (!child) {
     callback_(UNIST_CODE_FAIL, 2.0, L"");
     return;
   }
@@ -111,7 +107,6 @@ void UnInstaller::Run() {
     for (const std::string& line : lines)
       if (ParseOutput(Utils::NarrowToWide(line, codePage_))) reported = true;
   child->Wait();
-  child.reset();
   if (!reported) callback_(UNIST_CODE_SUCCESS, 1.0, L"");
 }
 
