@@ -27,6 +27,12 @@ void Consumer::AddRecord(const utils::ObjectNode& record) { AddRecordText(record
 
 void Consumer::AddRecordText(std::string json) {
   std::lock_guard lock(recordsMutex_);
+  if (shutDown_) {
+    std::ofstream out(stagingPath_, std::ios::binary | std::ios::app);
+    out.write(json.data(), static_cast<std::streamsize>(json.size()));
+    out.put('\n');
+    return;
+  }
   queue_.push_back(std::move(json));
   if (queue_.size() > kCapacity) queue_.pop_front();
 }
@@ -123,6 +129,8 @@ void Consumer::Shutdown() {
   std::lock_guard lock(recordsMutex_);
   LoadStaging();
   DumpStaging();
+  queue_.clear();
+  shutDown_ = true;
 }
 
 size_t Consumer::QueueLength() const {

@@ -38,6 +38,8 @@ class Consumer {
   // Rewrites the staging file with the queue, one record per line.
   void DumpStaging();
   // Loads (if not yet done) and dumps, so the queue outlives the process.
+  // A record added afterwards (by a track call that was already under way)
+  // is appended to the staging file instead of a queue nobody will send.
   void Shutdown();
 
   size_t QueueLength() const;
@@ -55,6 +57,7 @@ class Consumer {
   std::mutex flushMutex_;
   std::deque<std::string> queue_;
   bool loadPending_ = true;
+  bool shutDown_ = false;
 };
 
 }  // namespace usage_analytics

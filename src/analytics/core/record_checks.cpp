@@ -50,6 +50,12 @@ bool CheckProperties(const utils::ObjectNode& properties) {
       std::cerr << "The property '$project' should be String type.";
       return false;
     }
+    // A property set never holds an object; one that slipped in through
+    // SetValue or MergeFrom of a plain node is refused here.
+    if (value.kind() == utils::ValueNode::OBJECT) {
+      std::cerr << "The property '" << name << "' should not be Object type.";
+      return false;
+    }
   }
   return true;
 }

@@ -97,6 +97,24 @@ TEST_F(SdkTest, OneBadPropertyKeyRefusesTheEvent) {
   EXPECT_TRUE(QueuedTexts().empty());
 }
 
+// SetObject of a property set ignores objects, but SetValue and MergeFrom of
+// a plain node can still bring one in; the record check refuses it.
+TEST_F(SdkTest, APropertySetHoldingAnObjectRefusesTheEvent) {
+  ASSERT_TRUE(Start("device-1"));
+  usage_analytics::utils::ObjectNode nested;
+  nested.SetObject("inner", Props({{"k", "v"}}));
+  PropertiesNode merged = Props({{"good", "1"}});
+  merged.MergeFrom(nested);
+  PropertiesNode given;
+  given.SetValue("inner", usage_analytics::utils::ValueNode::Object(Props({{"k", "v"}})));
+  for (const PropertiesNode* properties : {&merged, &given}) {
+    StandardErrorCapture errors;
+    EXPECT_FALSE(Sdk::Track("Launch", *properties));
+    EXPECT_EQ(errors.Text(), "The property 'inner' should not be Object type.");
+  }
+  EXPECT_TRUE(QueuedTexts().empty());
+}
+
 TEST_F(SdkTest, TimePropertySetsTheRecordTime) {
   ASSERT_TRUE(Start("device-1"));
   PropertiesNode properties;

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "analytics/core/sdk_fixture.h"
+#include "utils/files.h"
+
+namespace {
+
+using usage_analytics::PropertiesNode;
+using usage_analytics::Sdk;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class SdkConcurrency : public SdkTest {
+ protected:
+  std::vector<std::string> StagedLines() const {
+    return Lines(Utils::ReadFileBytes(folder_.File(L"staging.txt")).value_or(""));
+  }
+};
+
+// A call that already holds the instance when shutdown saves the queue still
+// has its record kept: it goes to the staging file, not into a queue that is
+// never sent again.
+TEST_F(SdkConcurrency, ARecordAddedAfterShutdownGoesToTheStagingFile) {
+  ASSERT_TRUE(Start("device-1"));
+  ASSERT_TRUE(Sdk::Track("Before", PropertiesNode()));
+  const std::shared_ptr<Sdk> held = Sdk::Instance();
+  Sdk::Shutdown();
+  EXPECT_EQ(StagedLines().size(), 1u);
+
+  held->consumer().AddRecordText(R"({"event":"After"})");
+  const std::vector<std::string> staged = StagedLines();
+  ASSERT_EQ(staged.size(), 2u);
+  EXPECT_EQ(fixtures::ParseJson(staged[0])["event"].asString(), "Before");
+  EXPECT_EQ(staged[1], R"({"event":"After"})");
+  EXPECT_EQ(held->consumer().QueueLength(), 0u);
+  EXPECT_FALSE(Sdk::Track("Later", PropertiesNode()));  // no instance: refused
+}
+
+TEST_F(SdkConcurrency, EveryAcceptedRecordSurvivesAShutdownInTheMiddle) {
+  ASSERT_TRUE(Start("device-1"));
+  constexpr int kThreads = 4, kEach = 200;
+  std::atomic<int> accepted{0}, started{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      ++started;
+      for (int i = 0; i < kEach; ++i)
+        if (Sdk::Track("Racing", PropertiesNode())) ++accepted;
+    });
+  while (started < kThreads) std::this_thread::yield();
+  Sdk::Shutdown();
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(StagedLines().size(), static_cast<size_t>(accepted.load()));
+}
+
+// Each sign-in replaces exactly the id it read: two sign-ins never both take
+// the same previous id, so the history chains from the device to the last user.
+TEST_F(SdkConcurrency, SignupsOnTwoThreadsEachReplaceADifferentId) {
+  ASSERT_TRUE(Start("device-1"));
+  constexpr int kEach = 100;
+  std::vector<std::thread> threads;
+  for (const char* prefix : {"a", "b"})
+    threads.emplace_back([prefix] {
+      for (int i = 0; i < kEach; ++i) Sdk::TrackSignup(prefix + std::to_string(i));
+    });
+  for (std::thread& thread : threads) thread.join();
+
+  std::set<std::string> originals, logins;
+  for (const Json::Value& record : Queued()) {
+    EXPECT_TRUE(originals.insert(record["original_id"].asString()).second) << record["original_id"].asString();
+    logins.insert(record["distinct_id"].asString());
+  }
+  EXPECT_EQ(originals.size(), 2u * kEach);
+  EXPECT_EQ(originals.count("device-1"), 1u);
+  const std::string last = Sdk::Instance()->ReadState().identity.distinctId;
+  EXPECT_EQ(originals.count(last), 0u);
+  EXPECT_TRUE(Sdk::Instance()->ReadState().identity.isLoginId);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include "app/event_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "analytics/tracker_fixture.h"
+#include "app/installer_settings.h"
+#include "fixtures/batch_decoding.h"
+#include "support/standard_error_capture.h"
+#include "utils/files.h"
+
+namespace {
+
+using S = InstallerSettings;
+using Clock = std::chrono::steady_clock;
+
+const EventProperties kInstaller{{L"AB", L"IN"}};
+
+std::wstring Wide(const std::string& text) { return Utils::NarrowToWide(text, Utils::kUtf8CodePage); }
+
+class EventHelpers : public TrackerTest {
+ protected:
+  void SetUp() override { UseServer(server_.Url()); }
+  void TearDown() override {
+    StopAnalytics();
+    S::ApplyDefaults();
+    ReadSettingsFile();
+    TrackerTest::TearDown();
+  }
+
+  static void UseServer(const std::string& url) {
+    S::ApplyDefaults();
+    S::InstallerFileName = L"KelvraInstaller.exe";
+    S::AnalyticsUrl = Wide(url);
+  }
+
+  std::vector<std::string> StagedLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(Utils::ReadFileBytes(DataFile(L"_QZSStaging.txt")).value_or(""));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // The installer's three deferred reports, as one run sends them.
+  static void ReportRun(const std::wstring& reason) {
+    StartAnalytics();
+    TrackTaskEvent(L"下载失败原因", reason, 1.5f, kInstaller);
+    TrackClickEvent(kInstaller, L"defaultInstallBtn");
+    TrackViewEvent(kInstaller);
+    StopAnalytics();
+  }
+};
+
+TEST_F(EventHelpers, RecordsReachTheServerAndSurviveARunWithoutIt) {
+  // First run: delivered when the tracker stops.
+  ReportRun(L"first");
+  std::vector<Json::Value> records = server_.Records();
+  ASSERT_EQ(records.size(), 3u);
+  const std::string distinctId = Stored(L"Base", L"DistinctId");
+  ASSERT_FALSE(distinctId.empty());
+  const char* const names[] = {"QzEventTask", "QzEventClick", "QzEventView"};
+  for (size_t i = 0; i < 3; ++i) {
+    const Json::Value& record = records[i];
+    const Json::Value& p = record["properties"];
+    EXPECT_EQ(record["event"].asString(), names[i]);
+    EXPECT_EQ(record["distinct_id"].asString(), distinctId);
+    EXPECT_EQ(p["qzc_ab"].asString(), "IN") << names[i];
+    EXPECT_TRUE(p["$is_first_time"].asBool());
+    EXPECT_EQ(p["qz_app_id"].asString(), "PXVideoTools.downloader");
+    EXPECT_EQ(p["qz_app_store"].asString(), "KelvraInstaller.exe");
+    EXPECT_EQ(p["qz_dlapp_id"].asString(), "PXVideoTools");
+    EXPECT_EQ(p["$app_version"].asString(), "1.7.9");
+    EXPECT_EQ(p["qz_sdk"].asString(), "WindowsCPP");
+  }
+  EXPECT_EQ(records[0]["properties"]["qz_task_name"].asString(), "下载失败原因");
+  EXPECT_EQ(records[0]["properties"]["qz_reason"].asString(), "first");
+  EXPECT_EQ(records[0]["properties"]["qz_task_elapsed"].asDouble(), 1.5);
+  EXPECT_EQ(records[1]["properties"]["qz_name"].asString(), "defaultInstallBtn");
+  EXPECT_EQ(records[1]["properties"]["qz_click_type"].asString(), "Button");
+  EXPECT_EQ(records[2]["properties"]["qz_name"].asString(), "安装中");
+
+  // Second run: nobody listens, so the records are staged.
+  {
+    StandardErrorCapture errors;
+    UseServer("http://127.0.0.1:" + std::to_string(fixtures::ClosedLoopbackPort()) + "/sa?project=pc");
+    ReportRun(L"second");
+    ASSERT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));
+  }
+  EXPECT_EQ(StagedLines().size(), 3u);
+  EXPECT_EQ(server_.Records().size(), 3u);
+
+  // Third run: the staged records go first, then the run's own; none twice.
+  UseServer(server_.Url());
+  StartAnalytics();
+  TrackClickEvent(kInstaller, L"openProduceBtn");
+  StopAnalytics();
+  records = server_.Records();
+  ASSERT_EQ(records.size(), 7u);
+  std::vector<std::string> seen;
+  std::set<std::string> texts;
+  for (const Json::Value& record : records) {
+    const Json::Value& p = record["properties"];
+    seen.push_back(record["event"].asString() + " " + p["qz_reason"].asString() + p["qz_name"].asString());
+    texts.insert(record.toStyledString());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "QzEventTask first", "QzEventClick defaultInstallBtn", "QzEventView 安装中",
+                      "QzEventTask second", "QzEventClick defaultInstallBtn", "QzEventView 安装中",
+                      "QzEventClick openProduceBtn"}));
+  EXPECT_EQ(texts.size(), 7u);
+  EXPECT_TRUE(StagedLines().empty());
+}
+
+// Stopping a tracker whose server never answers costs at most its three
+// flush attempts, each one post bounded to 3 s; the records are staged.
+TEST_F(EventHelpers, AnUnresponsiveServerDelaysTheExitOnlyByTheBoundedPosts) {
+  server_.StallAnswers();
+  StartAnalytics();
+  TrackClickEvent(kInstaller, L"defaultInstallBtn");
+  StandardErrorCapture errors;
+  const auto start = Clock::now();
+  StopAnalytics();
+  const auto elapsed = Clock::now() - start;
+  server_.ReleaseStalled();
+  EXPECT_EQ(server_.RequestCount(), 3u);
+  // 3 attempts × 3 s, with room for a slow machine; never the server's 10 s hold.
+  EXPECT_LT(elapsed, std::chrono::seconds(9 + 6));
+  EXPECT_EQ(StagedLines().size(), 1u);
+}
+
+TEST_F(EventHelpers, NothingIsSentWhileAnalyticsIsOff) {
+  S::IsEnableAppAnalytics = false;
+  StartAnalytics();
+  EXPECT_EQ(CurrentTracker(), nullptr);
+
+  S::IsEnableAppAnalytics = true;
+  StartAnalytics();
+  ASSERT_NE(CurrentTracker(), nullptr);
+  S::IsEnableAppAnalytics = false;  // as "-isenableappanalytics false" after the start
+  TrackTaskEvent(L"崩溃退出", L"", 0.0f, kInstaller);
+  TrackClickEvent(kInstaller, L"defaultInstallBtn");
+  TrackViewEvent(kInstaller);
+  TrackCrashEvent(L"崩溃");
+  S::IsEnableAppAnalytics = true;
+  StopAnalytics();
+  EXPECT_EQ(CurrentTracker(), nullptr);
+  EXPECT_EQ(server_.RequestCount(), 0u);
+  EXPECT_TRUE(StagedLines().empty());
+}
+
+TEST_F(EventHelpers, AMalformedGroupLeavesOutOnlyTheGroup) {
+  StartAnalytics();
+  TrackClickEvent({{L"AB", L"in"}}, L"a");
+  TrackClickEvent({{L"AB", L""}}, L"b");
+  TrackClickEvent({{L"Other", L"IN"}}, L"c");
+  StopAnalytics();
+  const std::vector<Json::Value> records = server_.Records();
+  ASSERT_EQ(records.size(), 3u);
+  for (const Json::Value& record : records) EXPECT_FALSE(record["properties"].isMember("qzc_ab"));
+}
+
+// Workers report while the UI thread stops the tracker: each call either
+// reaches the tracker it read or finds none; the tracker ends once, on
+// whichever thread lets go of it last.
+TEST_F(EventHelpers, WorkersMayReportWhileTheTrackerStops) {
+  StartAnalytics();
+  constexpr int kThreads = 3, kMostCalls = 60;
+  std::atomic<int> calls{0};
+  std::atomic<bool> stopped{false};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < kThreads; ++t)
+    workers.emplace_back([&] {
+      for (int i = 0; i < kMostCalls; ++i) {
+        TrackTaskEvent(L"下载失败原因", L"worker", 0.0f, kInstaller);
+        ++calls;
+        if (stopped && i >= kMostCalls / 2) break;
+      }
+    });
+  while (calls < kThreads * 5) std::this_thread::yield();
+  StopAnalytics();
+  stopped = true;
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(CurrentTracker(), nullptr);
+  ASSERT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));
+
+  const std::vector<Json::Value> records = server_.Records();
+  EXPECT_GE(records.size(), 1u);
+  EXPECT_LE(records.size(), static_cast<size_t>(calls.load()));
+  for (const Json::Value& record : records) EXPECT_EQ(record["event"].asString(), "QzEventTask");
+}
+
+TEST(TrackerConfigFromSettings, EachSettingFeedsItsEntry) {
+  struct Case {
+    const char* name;
+    std::string settingsFile;
+    std::wstring installerName;
+    kelvra::usage::UsageTrackerConfig expected;
+  };
+  const Case cases[] = {
+      {"built-in defaults", "", L"KelvraInstaller.exe",
+       {"PXVideoTools.downloader", "1.7.9", "KelvraInstaller.exe", "PXVideoTools", "", "", "", 0, ""}},
+      {"settings file", "[Install]\r\nDlAppNameSuffix=.dl\r\nm_DlAppVersion=2.0.1\r\nAnalyticsUrl=http://127.0.0.1:9/sa\r\n",
+       L"setup.exe", {"PXVideoTools.dl", "1.7.9", "setup.exe", "PXVideoTools", "2.0.1", "", "", 0, "http://127.0.0.1:9/sa"}},
+      {"installer name in UTF-8", "", L"像素安装.exe",
+       {"PXVideoTools.downloader", "1.7.9", "像素安装.exe", "PXVideoTools", "", "", "", 0, ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (!c.settingsFile.empty()) WriteBytes(folder.File(kSettingsFileName), c.settingsFile);
+    S::ApplyDefaults();
+    ReadSettingsFile(folder.Path().wstring() + Utils::kPathSeparator + c.installerName);
+    const kelvra::usage::UsageTrackerConfig config = TrackerConfigFromSettings();
+    const auto& e = c.expected;
+    EXPECT_EQ(config.appName, e.appName);
+    EXPECT_EQ(config.appVersion, e.appVersion);
+    EXPECT_EQ(config.appStore, e.appStore);
+    EXPECT_EQ(config.dlAppId, e.dlAppId);
+    EXPECT_EQ(config.dlAppVersion, e.dlAppVersion);
+    EXPECT_EQ(config.reserved, e.reserved);
+    EXPECT_EQ(config.logFilePath, e.logFilePath);
+    EXPECT_EQ(config.edition, e.edition);
+    EXPECT_EQ(config.serverUrl, e.serverUrl);
+  }
+  S::ApplyDefaults();
+  ReadSettingsFile();
+}
+
+}  // namespace
