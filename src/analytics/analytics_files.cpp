@@ -39,6 +39,9 @@ AnalyticsFiles LocateAnalyticsFiles(const std::wstring& appName, const std::wstr
   const size_t last = named.rfind(Utils::kPathSeparator);
   if (last != std::wstring::npos) return {named.substr(0, last + 1), named};
 
+  // Without a base folder the files would land at the root of the drive:
+  // the tracker then keeps none.
+  if (baseFolder.empty()) return {};
   const wchar_t separator = Utils::kPathSeparator;
   const std::wstring directory = baseFolder + separator + L"QZLocal" + separator + appName + separator;
   return {directory, directory + appName + L"_QZSConfigure.ini"};

@@ -13,7 +13,8 @@ struct AnalyticsFiles {
   std::wstring stateFile;
 };
 
-// `pointerFile` is the "Set.ini" to consult (it may be missing).
+// `pointerFile` is the "Set.ini" to consult (it may be missing). With no
+// file named there and no base folder, both paths are empty.
 AnalyticsFiles LocateAnalyticsFiles(const std::wstring& appName, const std::wstring& pointerFile,
                                     const std::wstring& baseFolder);
 // The same with this executable's "Set.ini" and the system's base folder.

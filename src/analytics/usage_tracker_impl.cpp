@@ -70,14 +70,16 @@ void UsageTrackerImpl::Start() {
     if (serverUrl_.empty()) serverUrl_ = kDefaultCollectionUrl;
     LoadState(state);
     ApplyResetRule(state, serverUrl_);
-    if (state.logFilePath.empty()) state.logFilePath = Narrow(state.dataDirectory) + appName_ + "_QZSLog.txt";
+    if (state.logFilePath.empty() && !state.dataDirectory.empty())
+      state.logFilePath = Narrow(state.dataDirectory) + appName_ + "_QZSLog.txt";
     distinctId = state.isLogined ? state.UserId : state.DistinctId;
     isLogined = state.isLogined;
   }
   logger_ = std::make_unique<NativeTrackLogger>();
   logger_->Open(state_->logFilePath);
 
-  const std::string staging = Narrow(state_->dataDirectory) + appName_ + "_QZSStaging.txt";
+  const std::string staging =
+      state_->dataDirectory.empty() ? std::string() : Narrow(state_->dataDirectory) + appName_ + "_QZSStaging.txt";
   if (!Sdk::Init(staging, serverUrl_, distinctId, isLogined)) StartFailed("usage_analytics::Sdk::Init is failed");
   coreStarted_ = true;
   RegisterPresets();

@@ -142,6 +142,11 @@ TEST(AnalyticsFiles, DefaultPlaceAndTheSettingsPointer) {
   // A bare name holds no folder: the default place again.
   WriteBytes(pointer, "[Install]\r\nQZUsageAnalyticsIni=qz.ini\r\n");
   EXPECT_EQ(LocateAnalyticsFiles(L"PXVideoTools.downloader", pointer, base).dataDirectory, directory);
+
+  // No base folder: no files, rather than a folder at the root of the drive.
+  files = LocateAnalyticsFiles(L"PXVideoTools.downloader", pointer, L"");
+  EXPECT_EQ(files.dataDirectory, L"");
+  EXPECT_EQ(files.stateFile, L"");
 }
 
 }  // namespace

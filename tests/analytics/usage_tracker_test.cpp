@@ -100,6 +100,23 @@ TEST_F(TrackerTest, AFailedStartLeavesATrackerThatSendsNothing) {
   EXPECT_FALSE(Utils::FileExists(StateFile()));
 }
 
+TEST_F(TrackerTest, WithoutABaseFolderTheTrackerKeepsNoFiles) {
+  SetAnalyticsBaseFolderForTesting(std::wstring());
+  {
+    UsageTrackerImpl tracker(Config());
+    tracker.Start();
+    EXPECT_EQ(tracker.State().stateFilePath, L"");
+    EXPECT_EQ(tracker.State().logFilePath, "");
+    EXPECT_FALSE(tracker.State().DistinctId.empty());
+    QzEventClick click;
+    click.name = "defaultInstallBtn";
+    tracker.trackClick(click, {});
+  }
+  EXPECT_EQ(server_.Records().size(), 1u);
+  EXPECT_FALSE(Utils::FileExists(L"PXVideoTools.downloader_QZSLog.txt"));
+  EXPECT_FALSE(Utils::FileExists(L"PXVideoTools.downloader_QZSStaging.txt"));
+}
+
 TEST_F(TrackerTest, FailuresAreSwallowedAndNamed) {
   auto tracker = CreateUsageTracker(Config());
   StandardOutputCapture out;
