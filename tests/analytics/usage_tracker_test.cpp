@@ -225,4 +225,29 @@ TEST_F(TrackerTest, ImmediateEventsAreSentAtOnceWithTheirProfileUpdates) {
                          "profile_set qz_last_app_version", "profile_set_once $ios_install_source"}));
 }
 
+TEST_F(TrackerTest, APaidPaymentMakesTheUserAVip) {
+  auto tracker = CreateUsageTracker(Config());
+  QzEventPayment payment;
+  payment.qzOrderId = "order-1";
+  payment.qzCurrency = Some(QzCurrency::CNY);
+  payment.paidPlatform = Some(QzPaidPlatform::WeChatPay);
+  payment.result = Some(QzResult::Success);
+  payment.paidAmount = 12.5f;
+  tracker->trackPayment(payment, {});
+  ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(30)));
+  ASSERT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));
+  EXPECT_EQ(Stored(L"Base", L"UserVipLevel"), "1");
+
+  const std::vector<Json::Value> records = server_.Records();
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[0]["event"].asString(), "QzEventPayment");
+  EXPECT_EQ(records[0]["properties"]["qz_paid_platform"].asString(), "WeChatPay");
+  EXPECT_EQ(records[1]["type"].asString(), "profile_increment");
+  EXPECT_EQ(records[1]["properties"]["qz_paid_count"].asInt(), 1);
+  EXPECT_EQ(records[2]["properties"]["qz_consumption"].asDouble(), 12.5);
+  EXPECT_EQ(records[3]["type"].asString(), "profile_set_once");
+  EXPECT_TRUE(records[3]["properties"].isMember("qz_first_paid_date"));
+  EXPECT_EQ(records[4]["type"].asString(), "profile_set");
+}
+
 }  // namespace

@@ -115,6 +115,19 @@ TEST_F(EventHelpers, RecordsReachTheServerAndSurviveARunWithoutIt) {
   EXPECT_TRUE(StagedLines().empty());
 }
 
+// A task is counted only by its delivery step (on a thread of its own before
+// the first successful post); stopping right after still sends it.
+TEST_F(EventHelpers, ALoneTaskIsSentWhenTheTrackerStops) {
+  StartAnalytics();
+  TrackTaskEvent(L"libcurl初始化失败", L"", 0.0f, kInstaller);
+  StopAnalytics();
+  const std::vector<Json::Value> records = server_.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]["properties"]["qz_task_name"].asString(), "libcurl初始化失败");
+  EXPECT_EQ(records[0]["properties"]["qz_task_elapsed"].asDouble(), 0.0);
+  EXPECT_TRUE(StagedLines().empty());
+}
+
 // Stopping a tracker whose server never answers costs at most its three
 // flush attempts, each one post bounded to 3 s; the records are staged.
 TEST_F(EventHelpers, AnUnresponsiveServerDelaysTheExitOnlyByTheBoundedPosts) {
