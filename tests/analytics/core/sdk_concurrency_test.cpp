@@ -67,10 +67,13 @@ TEST_F(SdkConcurrency, EveryAcceptedRecordSurvivesAShutdownInTheMiddle) {
 // the same previous id, so the history chains from the device to the last user.
 TEST_F(SdkConcurrency, SignupsOnTwoThreadsEachReplaceADifferentId) {
   ASSERT_TRUE(Start("device-1"));
-  constexpr int kEach = 100;
+  constexpr int kEach = 500;  // 1000 records: within the queue's 1024
+  std::atomic<int> ready{0};
   std::vector<std::thread> threads;
   for (const char* prefix : {"a", "b"})
-    threads.emplace_back([prefix] {
+    threads.emplace_back([prefix, &ready] {
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
       for (int i = 0; i < kEach; ++i) Sdk::TrackSignup(prefix + std::to_string(i));
     });
   for (std::thread& thread : threads) thread.join();
