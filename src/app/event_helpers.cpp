@@ -87,7 +87,9 @@ kelvra::usage::UsageTrackerConfig TrackerConfigFromSettings() {
 
 void StartAnalytics() {
   if (!InstallerSettings::IsEnableAppAnalytics) return;
-  // A tracker replaced here ends outside the lock.
+  // A tracker held before ends first: its end shuts the analytics core down,
+  // which must not be the core the new tracker has just started.
+  ExchangeTracker(nullptr);
   ExchangeTracker(kelvra::usage::CreateUsageTracker(TrackerConfigFromSettings()));
 }
 

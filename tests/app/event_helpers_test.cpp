@@ -165,6 +165,19 @@ TEST_F(EventHelpers, NothingIsSentWhileAnalyticsIsOff) {
   EXPECT_TRUE(StagedLines().empty());
 }
 
+// A second start replaces the tracker; the new one keeps a working core.
+TEST_F(EventHelpers, StartingAgainReplacesTheTracker) {
+  StartAnalytics();
+  const std::weak_ptr<kelvra::usage::UsageTracker> first = CurrentTracker();
+  StartAnalytics();
+  EXPECT_TRUE(first.expired());
+  ASSERT_NE(CurrentTracker(), nullptr);
+  TrackClickEvent(kInstaller, L"defaultInstallBtn");
+  StopAnalytics();
+  ASSERT_EQ(server_.Records().size(), 1u);
+  EXPECT_EQ(server_.Records()[0]["event"].asString(), "QzEventClick");
+}
+
 TEST_F(EventHelpers, AMalformedGroupLeavesOutOnlyTheGroup) {
   StartAnalytics();
   TrackClickEvent({{L"AB", L"in"}}, L"a");
