@@ -1,5 +1,6 @@
 #include "app/event_helpers.h"
 
+#include <condition_variable>
 #include <mutex>
 
 #include "analytics/qz_exception.h"
@@ -16,12 +17,18 @@ using Utils::WideToNarrow;
 
 std::string Utf8(const std::wstring& text) { return WideToNarrow(text, kUtf8CodePage); }
 
-// Read by worker threads while the UI thread replaces it, so it is guarded;
-// never destroyed, so a thread still reporting while the process ends finds
-// it intact.
+// The process-wide tracker. Helpers on any thread report to it while the UI
+// thread may stop it: a helper counts itself in under the lock and out when
+// its report returns, and a stop takes the tracker out, then waits until no
+// helper is inside, so the tracker always ends on the stopping thread (before
+// libcurl is cleaned up) and a helper that comes later finds none. Never
+// destroyed, so a thread still reporting while the process ends finds it
+// intact.
 struct TrackerSlot {
   std::mutex mutex;
+  std::condition_variable left;
   std::shared_ptr<UsageTracker> tracker;
+  int inside = 0;  // helper calls holding the tracker
 };
 
 TrackerSlot& Slot() {
@@ -29,17 +36,41 @@ TrackerSlot& Slot() {
   return *slot;
 }
 
-std::shared_ptr<UsageTracker> ExchangeTracker(std::shared_ptr<UsageTracker> next) {
-  TrackerSlot& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  slot.tracker.swap(next);
-  return next;
-}
+// Holds the tracker for one helper call; empty while analytics is off or no
+// tracker runs.
+class TrackerUse {
+ public:
+  TrackerUse() {
+    if (!InstallerSettings::IsEnableAppAnalytics) return;
+    TrackerSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    tracker_ = slot.tracker.get();
+    if (tracker_) ++slot.inside;
+  }
+  ~TrackerUse() {
+    if (!tracker_) return;
+    TrackerSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    if (--slot.inside == 0) slot.left.notify_all();
+  }
+  TrackerUse(const TrackerUse&) = delete;
+  TrackerUse& operator=(const TrackerUse&) = delete;
 
-// The tracker to report to, or null while analytics is off.
-std::shared_ptr<UsageTracker> RunningTracker() {
-  if (!InstallerSettings::IsEnableAppAnalytics) return nullptr;
-  return CurrentTracker();
+  UsageTracker* get() const { return tracker_; }
+
+ private:
+  UsageTracker* tracker_ = nullptr;
+};
+
+// Takes the tracker out and waits for the helpers still using it; the
+// caller then holds the only reference.
+std::shared_ptr<UsageTracker> WithdrawTracker() {
+  TrackerSlot& slot = Slot();
+  std::unique_lock lock(slot.mutex);
+  std::shared_ptr<UsageTracker> tracker = std::move(slot.tracker);
+  slot.tracker.reset();
+  slot.left.wait(lock, [&] { return slot.inside == 0; });
+  return tracker;
 }
 
 // "qzc_ab" for the one event kind, when the properties carry a valid "AB".
@@ -61,14 +92,15 @@ QzContextProperties ContextFor(const EventProperties& properties, QzEvent kind) 
 template <typename Report>
 void Safely(Report report) {
   try {
-    if (const auto tracker = RunningTracker()) report(*tracker);
+    const TrackerUse use;
+    if (UsageTracker* const tracker = use.get()) report(*tracker);
   } catch (...) {
   }
 }
 
 }  // namespace
 
-std::shared_ptr<UsageTracker> CurrentTracker() {
+std::weak_ptr<UsageTracker> CurrentTracker() {
   TrackerSlot& slot = Slot();
   std::lock_guard lock(slot.mutex);
   return slot.tracker;
@@ -87,16 +119,23 @@ kelvra::usage::UsageTrackerConfig TrackerConfigFromSettings() {
 
 void StartAnalytics() {
   if (!InstallerSettings::IsEnableAppAnalytics) return;
-  // A tracker held before ends first: its end shuts the analytics core down,
-  // which must not be the core the new tracker has just started.
-  ExchangeTracker(nullptr);
-  ExchangeTracker(kelvra::usage::CreateUsageTracker(TrackerConfigFromSettings()));
+  try {
+    // A tracker held before ends first, so the new one starts the analytics
+    // core afresh rather than joining one that is about to shut down.
+    StopAnalytics();
+    std::shared_ptr<UsageTracker> tracker = kelvra::usage::CreateUsageTracker(TrackerConfigFromSettings());
+    TrackerSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    slot.tracker = std::move(tracker);
+  } catch (...) {
+    // No tracker: the helpers do nothing.
+  }
 }
 
 void StopAnalytics() {
-  // Let go outside the lock: when this was the last reference, the tracker's
-  // end (state, flushes, staging) runs here without holding up readers.
-  ExchangeTracker(nullptr);
+  std::shared_ptr<UsageTracker> tracker = WithdrawTracker();
+  // The tracker's end (state, flushes, staging) runs here, outside the lock.
+  tracker.reset();
 }
 
 void TrackTaskEvent(const std::wstring& name, const std::wstring& reason, float elapsedSeconds,

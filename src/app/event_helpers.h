@@ -18,15 +18,17 @@ void TrackCrashEvent(const std::wstring& description);
 void TrackClickEvent(EventProperties properties, const std::wstring& elementName);
 void TrackViewEvent(EventProperties properties);
 
-// Starts the tracker from the settings when analytics is on; stops it by
-// dropping the process-wide reference, which delivers what is queued (on
-// the thread that lets go of the last reference).
+// Starts the tracker from the settings when analytics is on (ending one
+// held before); nothing it meets escapes. StopAnalytics takes the tracker
+// away from the helpers, waits for the helper calls still using it and ends
+// it on the calling thread, which delivers or stages what is queued; helper
+// calls after it do nothing.
 void StartAnalytics();
 void StopAnalytics();
 
-// The process-wide tracker, or null; safe to read from any thread while
-// StartAnalytics or StopAnalytics replaces it.
-std::shared_ptr<kelvra::usage::UsageTracker> CurrentTracker();
+// The process-wide tracker as a weak reference (empty when none is held);
+// for tests, which must not keep it alive beyond a stop.
+std::weak_ptr<kelvra::usage::UsageTracker> CurrentTracker();
 
 // The configuration StartAnalytics builds from the settings.
 kelvra::usage::UsageTrackerConfig TrackerConfigFromSettings();

@@ -148,11 +148,11 @@ TEST_F(EventHelpers, AnUnresponsiveServerDelaysTheExitOnlyByTheBoundedPosts) {
 TEST_F(EventHelpers, NothingIsSentWhileAnalyticsIsOff) {
   S::IsEnableAppAnalytics = false;
   StartAnalytics();
-  EXPECT_EQ(CurrentTracker(), nullptr);
+  EXPECT_TRUE(CurrentTracker().expired());
 
   S::IsEnableAppAnalytics = true;
   StartAnalytics();
-  ASSERT_NE(CurrentTracker(), nullptr);
+  ASSERT_FALSE(CurrentTracker().expired());
   S::IsEnableAppAnalytics = false;  // as "-isenableappanalytics false" after the start
   TrackTaskEvent(L"崩溃退出", L"", 0.0f, kInstaller);
   TrackClickEvent(kInstaller, L"defaultInstallBtn");
@@ -160,7 +160,7 @@ TEST_F(EventHelpers, NothingIsSentWhileAnalyticsIsOff) {
   TrackCrashEvent(L"崩溃");
   S::IsEnableAppAnalytics = true;
   StopAnalytics();
-  EXPECT_EQ(CurrentTracker(), nullptr);
+  EXPECT_TRUE(CurrentTracker().expired());
   EXPECT_EQ(server_.RequestCount(), 0u);
   EXPECT_TRUE(StagedLines().empty());
 }
@@ -171,7 +171,7 @@ TEST_F(EventHelpers, StartingAgainReplacesTheTracker) {
   const std::weak_ptr<kelvra::usage::UsageTracker> first = CurrentTracker();
   StartAnalytics();
   EXPECT_TRUE(first.expired());
-  ASSERT_NE(CurrentTracker(), nullptr);
+  ASSERT_FALSE(CurrentTracker().expired());
   TrackClickEvent(kInstaller, L"defaultInstallBtn");
   StopAnalytics();
   ASSERT_EQ(server_.Records().size(), 1u);
@@ -189,34 +189,102 @@ TEST_F(EventHelpers, AMalformedGroupLeavesOutOnlyTheGroup) {
   for (const Json::Value& record : records) EXPECT_FALSE(record["properties"].isMember("qzc_ab"));
 }
 
-// Workers report while the UI thread stops the tracker: each call either
-// reaches the tracker it read or finds none; the tracker ends once, on
-// whichever thread lets go of it last.
+// Workers report while the UI thread stops the tracker. Every call that
+// returned before the stop began is delivered, none that began after the
+// stop returned is, and nothing arrives twice.
 TEST_F(EventHelpers, WorkersMayReportWhileTheTrackerStops) {
   StartAnalytics();
-  constexpr int kThreads = 3, kMostCalls = 60;
+  constexpr int kThreads = 3, kMostCalls = 300, kCallsAfterStop = 5;
+  enum Phase { kBefore, kStopping, kStopped };
+  std::atomic<int> phase{kBefore};
   std::atomic<int> calls{0};
-  std::atomic<bool> stopped{false};
+  struct Call {
+    std::string tag;
+    int phaseBefore, phaseAfter;
+  };
+  std::vector<std::vector<Call>> made(kThreads);
   std::vector<std::thread> workers;
   for (int t = 0; t < kThreads; ++t)
-    workers.emplace_back([&] {
-      for (int i = 0; i < kMostCalls; ++i) {
-        TrackTaskEvent(L"下载失败原因", L"worker", 0.0f, kInstaller);
+    workers.emplace_back([&, t] {
+      int afterStop = 0;
+      for (int i = 0; i < kMostCalls && afterStop < kCallsAfterStop; ++i) {
+        const std::string tag = std::to_string(t) + "-" + std::to_string(i);
+        const int before = phase.load();
+        TrackTaskEvent(L"下载失败原因", Wide(tag), 0.0f, kInstaller);
+        made[t].push_back({tag, before, phase.load()});
         ++calls;
-        if (stopped && i >= kMostCalls / 2) break;
+        if (before == kStopped) ++afterStop;
       }
     });
-  while (calls < kThreads * 5) std::this_thread::yield();
+  const auto limit = Clock::now() + std::chrono::seconds(30);
+  while (calls < kThreads * 5 && Clock::now() < limit) std::this_thread::yield();
+  phase = kStopping;
   StopAnalytics();
-  stopped = true;
+  // The tracker has ended here, on this thread, whatever the workers do.
+  EXPECT_EQ(usage_analytics::Sdk::Instance(), nullptr);
+  phase = kStopped;
   for (std::thread& worker : workers) worker.join();
-  EXPECT_EQ(CurrentTracker(), nullptr);
+  EXPECT_TRUE(CurrentTracker().expired());
   ASSERT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));
 
-  const std::vector<Json::Value> records = server_.Records();
-  EXPECT_GE(records.size(), 1u);
-  EXPECT_LE(records.size(), static_cast<size_t>(calls.load()));
-  for (const Json::Value& record : records) EXPECT_EQ(record["event"].asString(), "QzEventTask");
+  std::vector<std::string> delivered;
+  for (const Json::Value& record : server_.Records()) delivered.push_back(record["properties"]["qz_reason"].asString());
+  for (const std::string& line : StagedLines()) delivered.push_back(fixtures::ParseJson(line)["properties"]["qz_reason"].asString());
+  const std::set<std::string> tags(delivered.begin(), delivered.end());
+  EXPECT_EQ(tags.size(), delivered.size()) << "a record arrived twice";
+  size_t known = 0;
+  for (const std::vector<Call>& ofThread : made)
+    for (const Call& call : ofThread) {
+      const bool arrived = tags.count(call.tag) > 0;
+      known += arrived;
+      if (call.phaseAfter == kBefore) {
+        EXPECT_TRUE(arrived) << call.tag;
+      }
+      if (call.phaseBefore == kStopped) {
+        EXPECT_FALSE(arrived) << call.tag;
+      }
+    }
+  EXPECT_EQ(known, tags.size()) << "a record no call made";
+}
+
+// A worker inside a helper while the UI thread stops analytics: the stop
+// waits for it and ends the tracker itself, so the core is shut down (and
+// the worker's record sent) by the time it returns, before libcurl is
+// cleaned up. A helper after the stop does nothing.
+TEST_F(EventHelpers, StopWaitsForAHelperInsideAndEndsTheTrackerItself) {
+  usage_analytics::SetLastSendSucceeded(true);  // deliveries run on the reporting thread
+  StartAnalytics();
+  std::unique_lock sending(usage_analytics::SendLock());  // holds the worker inside its delivery
+  std::thread worker([] { TrackClickEvent(kInstaller, L"worker"); });
+  const auto limit = Clock::now() + std::chrono::seconds(30);
+  const auto queued = [] {
+    const auto sdk = usage_analytics::Sdk::Instance();
+    return sdk && sdk->consumer().QueueLength() == 1;
+  };
+  while (!queued() && Clock::now() < limit) std::this_thread::yield();
+  ASSERT_TRUE(queued());
+
+  std::atomic<bool> stopReturned{false};
+  bool coreGone = false;
+  size_t sentBeforeReturn = 0;
+  std::thread stopper([&] {
+    StopAnalytics();
+    coreGone = usage_analytics::Sdk::Instance() == nullptr;
+    sentBeforeReturn = server_.Records().size();
+    stopReturned = true;
+  });
+  while (!CurrentTracker().expired() && Clock::now() < limit) std::this_thread::yield();
+  EXPECT_TRUE(CurrentTracker().expired());
+  EXPECT_FALSE(stopReturned);  // the worker is still inside
+  sending.unlock();
+  worker.join();
+  stopper.join();
+  EXPECT_TRUE(coreGone);
+  EXPECT_EQ(sentBeforeReturn, 1u);
+
+  TrackClickEvent(kInstaller, L"after the stop");
+  EXPECT_EQ(server_.Records().size(), 1u);
+  EXPECT_TRUE(StagedLines().empty());
 }
 
 TEST(TrackerConfigFromSettings, EachSettingFeedsItsEntry) {
