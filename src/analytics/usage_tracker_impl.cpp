@@ -25,9 +25,12 @@ namespace {
 using usage_analytics::Sdk;
 
 constexpr char kInstallSource[] = "android_id=123##imei=1234##mac=123";
-// A forced delivery on a delivery thread posts at most three times, each
-// bounded to 3 s; shutdown gives such threads that long to end.
-constexpr auto kDeliveryThreadWait = std::chrono::seconds(10);
+// The end of a tracker starts no post later than this after it began; a
+// post is cut off after 3 s, and the core's shutdown waits for a delivery
+// in its send task only until then, so the end takes at most about 13 s
+// however the collection server behaves.
+constexpr auto kEndPostWindow = std::chrono::seconds(10);
+constexpr auto kPostLimit = std::chrono::seconds(3);
 constexpr int kShutdownFlushes = 3;
 
 std::wstring Wide(const std::string& text) { return Utils::NarrowToWide(text, Utils::kUtf8CodePage); }
@@ -80,8 +83,7 @@ void UsageTrackerImpl::Start() {
 
   const std::string staging =
       state_->dataDirectory.empty() ? std::string() : Narrow(state_->dataDirectory) + appName_ + "_QZSStaging.txt";
-  if (!Sdk::Init(staging, serverUrl_, distinctId, isLogined)) StartFailed("usage_analytics::Sdk::Init is failed");
-  coreStarted_ = true;
+  if (!Sdk::Init(staging, serverUrl_, distinctId, isLogined, &core_)) StartFailed("usage_analytics::Sdk::Init is failed");
   RegisterPresets();
   WriteApplicationInfo(*state_, appStore_, appName_, appVersion_);
 }
@@ -325,17 +327,25 @@ UsageTrackerImpl::~UsageTrackerImpl() {
     std::lock_guard lock(stateMutex_);
     SaveState(*state_);
   }
-  if (coreStarted_) {
-    // A deferred delivery counts its record on a thread of its own; let such
-    // threads finish, so what they count is flushed below, not staged.
-    usage_analytics::WaitForDeliveryThreads(kDeliveryThreadWait);
-    for (int attempt = 0; attempt < kShutdownFlushes && delivery_->PendingCount.load() > 0; ++attempt) {
-      if (Sdk::Flush()) {
+  // Only the tracker that started the core ends it: a core found running
+  // (or started after this tracker's had gone) belongs to another tracker.
+  if (const std::shared_ptr<Sdk> core = core_.lock(); core && core == Sdk::Instance()) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point lastPost = Clock::now() + kEndPostWindow;
+    const auto beforeLastPost = [lastPost] { return Clock::now() < lastPost; };
+    // Deliveries on threads of their own start no further post; a deferred
+    // one still counts its record, so let them finish (each within one
+    // post) and what they count is flushed below, not staged.
+    delivery_->Ending = true;
+    usage_analytics::WaitForDeliveryThreadsUntil(lastPost);
+    for (int attempt = 0; attempt < kShutdownFlushes && delivery_->PendingCount.load() > 0 && beforeLastPost();
+         ++attempt) {
+      if (Sdk::Flush(beforeLastPost)) {
         delivery_->PendingCount = 0;
         break;
       }
     }
-    Sdk::Shutdown();
+    Sdk::Shutdown(core_, lastPost + kPostLimit);
   }
   state_.reset();
   if (logger_) logger_->Close();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analytics/core/object_node.h"
+#include "analytics/core/sdk.h"
 #include "analytics/tracker_state.h"
 #include "analytics/usage_tracker.h"
 
@@ -20,7 +21,8 @@ class UsageTrackerImpl : public UsageTracker {
  public:
   explicit UsageTrackerImpl(const UsageTrackerConfig& config);
   // Saves the state, flushes up to three times while records are pending,
-  // then shuts the core down (which stages what is left).
+  // then shuts the core down (which stages what is left); the last two only
+  // for the core this tracker started, and within about 13 s.
   ~UsageTrackerImpl() override;
   UsageTrackerImpl(const UsageTrackerImpl&) = delete;
   UsageTrackerImpl& operator=(const UsageTrackerImpl&) = delete;
@@ -78,7 +80,8 @@ class UsageTrackerImpl : public UsageTracker {
   mutable std::mutex stateMutex_;
   std::unique_ptr<TrackerState> state_;
   const std::shared_ptr<usage_analytics::DeliveryState> delivery_;
-  bool coreStarted_ = false;
+  // The core this tracker started; none when its start failed or found one.
+  std::weak_ptr<usage_analytics::Sdk> core_;
 };
 
 }  // namespace kelvra::usage

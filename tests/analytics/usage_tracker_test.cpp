@@ -117,6 +117,31 @@ TEST_F(TrackerTest, WithoutABaseFolderTheTrackerKeepsNoFiles) {
   EXPECT_FALSE(Utils::FileExists(L"PXVideoTools.downloader_QZSStaging.txt"));
 }
 
+// Only the tracker that started the core ends it: neither one that found a
+// core running nor one whose core went away before a later tracker started.
+TEST_F(TrackerTest, OnlyTheTrackerThatStartedTheCoreEndsIt) {
+  {
+    UsageTrackerImpl owner(Config());
+    owner.Start();
+    { UsageTrackerImpl joiner(Config()); joiner.Start(); }
+    ASSERT_NE(Sdk::Instance(), nullptr);
+    owner.trackView(View("by the owner"), {});
+    EXPECT_EQ(QueuedRecords().size(), 1u);
+  }
+  EXPECT_EQ(Sdk::Instance(), nullptr);
+  ASSERT_EQ(server_.Records().size(), 1u);
+
+  auto earlier = std::make_unique<UsageTrackerImpl>(Config());
+  earlier->Start();
+  Sdk::Shutdown();
+  UsageTrackerImpl later(Config());
+  later.Start();
+  earlier.reset();
+  ASSERT_NE(Sdk::Instance(), nullptr);
+  later.trackView(View("by the later one"), {});
+  EXPECT_EQ(QueuedRecords().size(), 1u);
+}
+
 TEST_F(TrackerTest, FailuresAreSwallowedAndNamed) {
   auto tracker = CreateUsageTracker(Config());
   StandardOutputCapture out;
@@ -168,7 +193,10 @@ TEST_F(TrackerTest, SignInSwitchesToTheUsersIdOnce) {
     tracker.trackLogin({"user-2", QzUserType::Weixin, 5}, true, "", {});
     tracker.trackView(View("安装中"), {});
 
-    const std::vector<Json::Value> records = QueuedRecords();
+    // The logins' deliveries (on threads of their own) may have sent some.
+    ASSERT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));
+    std::vector<Json::Value> records = server_.Records();
+    for (Json::Value& queued : QueuedRecords()) records.push_back(std::move(queued));
     ASSERT_GE(records.size(), 5u);
     std::vector<std::string> events;
     for (const Json::Value& record : records) events.push_back(record["event"].asString());

@@ -128,21 +128,30 @@ TEST_F(EventHelpers, ALoneTaskIsSentWhenTheTrackerStops) {
   EXPECT_TRUE(StagedLines().empty());
 }
 
-// Stopping a tracker whose server never answers costs at most its three
-// flush attempts, each one post bounded to 3 s; the records are staged.
+// A server that never answers while deliveries on threads of their own are
+// still posting to it: the tracker's end starts no post after 10 s and cuts
+// each off after 3 s, so the exit is bounded however many deliveries wait.
+// (Each of the six would otherwise hold the exit for three posts.) Every
+// record is staged.
 TEST_F(EventHelpers, AnUnresponsiveServerDelaysTheExitOnlyByTheBoundedPosts) {
   server_.StallAnswers();
+  StandardErrorCapture errors;
   StartAnalytics();
   TrackClickEvent(kInstaller, L"defaultInstallBtn");
-  StandardErrorCapture errors;
+  ASSERT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));  // the click is counted
+  constexpr int kCrashReports = 6;  // delivered at once: each on a thread of its own, none has succeeded yet
+  for (int i = 0; i < kCrashReports; ++i) TrackCrashEvent(L"崩溃");
+  ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(30)));  // one delivery is inside its post
+
   const auto start = Clock::now();
   StopAnalytics();
   const auto elapsed = Clock::now() - start;
   server_.ReleaseStalled();
-  EXPECT_EQ(server_.RequestCount(), 3u);
-  // 3 attempts × 3 s, with room for a slow machine; never the server's 10 s hold.
-  EXPECT_LT(elapsed, std::chrono::seconds(9 + 6));
-  EXPECT_EQ(StagedLines().size(), 1u);
+  // About 13 s at most; the rest is room for a slow machine, well below the
+  // 54 s that six deliveries of three posts each would take.
+  EXPECT_LT(elapsed, std::chrono::seconds(30));
+  EXPECT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));
+  EXPECT_EQ(StagedLines().size(), 1u + kCrashReports);
 }
 
 TEST_F(EventHelpers, NothingIsSentWhileAnalyticsIsOff) {

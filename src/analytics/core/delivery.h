@@ -17,18 +17,28 @@ namespace usage_analytics {
 // it, so it outlives a tracker that goes away while they run.
 struct DeliveryState {
   std::atomic<int32_t> PendingCount{0};
+  // Set when the tracker ends: its deliveries start no further post (the
+  // tracker's own end flushes what is pending).
+  std::atomic<bool> Ending{false};
 };
 
 // Held while a send task runs, by every thread; Sdk::Shutdown takes it too.
-std::mutex& SendLock();
+std::timed_mutex& SendLock();
+
+// The longest a deferred delivery waits for SendLock: one post's limit. A
+// delivery holds the lock for its posts, and counting a record needs none.
+constexpr std::chrono::seconds kCountingWait{3};
 
 void Deliver(const std::shared_ptr<DeliveryState>& state, bool forced);
-// Forced: up to 3 flush rounds while records are pending, 1 ms apart.
-// Deferred: 1 ms pause, then one more record pending.
+// Forced: up to 3 flush rounds while records are pending, 1 ms apart, none
+// once the state is ending (nor a further part of a flush).
+// Deferred: 1 ms pause, then one more record pending; it waits for SendLock
+// at most kCountingWait and counts without it after that.
 void SendTask(DeliveryState& state, bool forced);
 
 // Waits until every delivery thread started so far has ended; false on
 // timeout. For orderly teardown and for tests.
 bool WaitForDeliveryThreads(std::chrono::milliseconds timeout);
+bool WaitForDeliveryThreadsUntil(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace usage_analytics

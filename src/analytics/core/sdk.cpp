@@ -48,13 +48,14 @@ Sdk::Sdk(const std::string& stagingPath, const std::string& serverUrl, const std
       consumer_(serverUrl, stagingPath) {}
 
 bool Sdk::Init(const std::string& stagingPath, const std::string& serverUrl,
-               const std::string& distinctId, bool isLoginId) {
+               const std::string& distinctId, bool isLoginId, std::weak_ptr<Sdk>* created) {
   if (!CheckId("Distinct ID", distinctId)) return false;
   try {
     InstanceSlot& slot = Slot();
     std::lock_guard lock(slot.mutex);
     if (slot.instance) return true;
     slot.instance = std::make_shared<Sdk>(stagingPath, serverUrl, distinctId, isLoginId);
+    if (created) *created = slot.instance;
   } catch (const std::exception&) {
     return false;
   }
@@ -79,8 +80,7 @@ bool Sdk::AddEvent(const std::string& action, const std::string& eventName,
     std::optional<utils::ObjectNode> record =
         BuildRecord(action, eventName, properties, state.identity, *state.superProperties);
     if (!record) return false;
-    consumer_.AddRecord(*record);
-    return true;
+    return consumer_.AddRecord(*record);
   } catch (const std::exception&) {
     // Out of memory while building: the record is lost, the caller goes on.
     return false;
@@ -160,6 +160,7 @@ bool Sdk::ProfileAppend(const std::string& name, const std::vector<std::string>&
 void Sdk::RegisterSuperProperties(const PropertiesNode& properties) {
   const std::shared_ptr<Sdk> sdk = Instance();
   if (!sdk) return;
+  if (!CheckNoObject(properties)) return;
   try {
     // Copy and merge outside the lock; only the pointer swap is guarded.
     // Registrations are rare (start, sign-in, locale), so two racing ones
@@ -191,9 +192,9 @@ void Sdk::SetDistinctId(const std::string& distinctId, bool isLoginId) {
   sdk->isLoginId_ = isLoginId;
 }
 
-bool Sdk::Flush() {
+bool Sdk::Flush(const std::function<bool()>& goOn) {
   const std::shared_ptr<Sdk> sdk = Instance();
-  return sdk && sdk->consumer_.Flush();
+  return sdk && sdk->consumer_.Flush(goOn);
 }
 
 void Sdk::Shutdown() {
@@ -207,6 +208,20 @@ void Sdk::Shutdown() {
     sdk = std::move(slot.instance);
   }
   if (sdk) sdk->consumer_.Shutdown();
+}
+
+void Sdk::Shutdown(const std::weak_ptr<Sdk>& instance, std::chrono::steady_clock::time_point lockDeadline) {
+  std::unique_lock sending(SendLock(), std::defer_lock);
+  sending.try_lock_until(lockDeadline);
+  std::shared_ptr<Sdk> sdk;
+  {
+    InstanceSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    const std::shared_ptr<Sdk> own = instance.lock();
+    if (!own || slot.instance != own) return;
+    sdk = std::move(slot.instance);
+  }
+  sdk->consumer_.Shutdown();
 }
 
 }  // namespace usage_analytics

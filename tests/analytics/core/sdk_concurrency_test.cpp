@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -88,6 +89,45 @@ TEST_F(SdkConcurrency, SignupsOnTwoThreadsEachReplaceADifferentId) {
   const std::string last = Sdk::Instance()->ReadState().identity.distinctId;
   EXPECT_EQ(originals.count(last), 0u);
   EXPECT_TRUE(Sdk::Instance()->ReadState().identity.isLoginId);
+}
+
+}  // namespace
+
+namespace {
+
+// Ending one instance: an instance that is no longer the running one is left
+// alone, and a send task that never ends holds the shutdown only until the
+// deadline given.
+TEST_F(SdkConcurrency, ShuttingDownAnInstanceEndsOnlyThatOneAndWaitsForTheSendOnlySoLong) {
+  std::weak_ptr<Sdk> first, second;
+  ASSERT_TRUE(usage_analytics::Sdk::Init(StagingPath(), "http://127.0.0.1:9/sa", "device-1", false, &first));
+  ASSERT_FALSE(first.expired());
+  std::weak_ptr<Sdk> none;
+  ASSERT_TRUE(usage_analytics::Sdk::Init(StagingPath(), "http://127.0.0.1:9/sa", "device-2", false, &none));
+  EXPECT_TRUE(none.expired());  // one existed: this call made none
+  Sdk::Shutdown();
+  ASSERT_TRUE(usage_analytics::Sdk::Init(StagingPath(), "http://127.0.0.1:9/sa", "device-3", false, &second));
+
+  const auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+  Sdk::Shutdown(first, soon);  // an earlier instance: the running one stays
+  ASSERT_NE(Sdk::Instance(), nullptr);
+  EXPECT_EQ(Sdk::Instance(), second.lock());
+
+  // A send task that holds the lock until the test lets it go.
+  std::promise<void> holding, release;
+  std::thread sender([&] {
+    std::lock_guard sending(usage_analytics::SendLock());
+    holding.set_value();
+    release.get_future().wait();
+  });
+  holding.get_future().wait();
+  ASSERT_TRUE(Sdk::Track("Queued", PropertiesNode()));
+  Sdk::Shutdown(second, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+  release.set_value();
+  sender.join();
+  EXPECT_EQ(Sdk::Instance(), nullptr);
+  ASSERT_EQ(StagedLines().size(), 1u);
+  EXPECT_EQ(fixtures::ParseJson(StagedLines()[0])["event"].asString(), "Queued");
 }
 
 }  // namespace

@@ -115,6 +115,26 @@ TEST_F(SdkTest, APropertySetHoldingAnObjectRefusesTheEvent) {
   EXPECT_TRUE(QueuedTexts().empty());
 }
 
+// The presets go into every record without the record checks, so a set
+// holding an object is refused when it is registered: none of it is merged.
+TEST_F(SdkTest, PresetsHoldingAnObjectAreRefused) {
+  ASSERT_TRUE(Start("device-1"));
+  usage_analytics::utils::ObjectNode nested;
+  nested.SetObject("inner", Props({{"k", "v"}}));
+  PropertiesNode presets = Props({{"plain", "1"}});
+  presets.MergeFrom(nested);
+  {
+    StandardErrorCapture errors;
+    Sdk::RegisterSuperProperties(presets);
+    EXPECT_EQ(errors.Text(), "The property 'inner' should not be Object type.");
+  }
+  ASSERT_TRUE(Sdk::Track("Launch", PropertiesNode()));
+  const Json::Value properties = Queued().back()["properties"];
+  EXPECT_FALSE(properties.isMember("inner"));
+  EXPECT_FALSE(properties.isMember("plain"));
+  EXPECT_EQ(properties["$lib"].asString(), "cpp");
+}
+
 TEST_F(SdkTest, TimePropertySetsTheRecordTime) {
   ASSERT_TRUE(Start("device-1"));
   PropertiesNode properties;
