@@ -29,8 +29,8 @@ ThreadCount& Threads() {
 
 }  // namespace
 
-std::timed_mutex& SendLock() {
-  static std::timed_mutex* const lock = new std::timed_mutex;
+SendMutex& SendLock() {
+  static SendMutex* const lock = new SendMutex;
   return *lock;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,8 +23,49 @@ struct DeliveryState {
   std::atomic<bool> Ending{false};
 };
 
+// A lock that can be waited for with a time limit. Built on a condition
+// variable rather than std::timed_mutex, whose timed wait ThreadSanitizer
+// does not follow here.
+class SendMutex {
+ public:
+  void lock() {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [this] { return !held_; });
+    held_ = true;
+  }
+  bool try_lock() {
+    std::lock_guard lock(mutex_);
+    if (held_) return false;
+    held_ = true;
+    return true;
+  }
+  template <typename Clock, typename Duration>
+  bool try_lock_until(const std::chrono::time_point<Clock, Duration>& deadline) {
+    std::unique_lock lock(mutex_);
+    if (!released_.wait_until(lock, deadline, [this] { return !held_; })) return false;
+    held_ = true;
+    return true;
+  }
+  template <typename Rep, typename Period>
+  bool try_lock_for(const std::chrono::duration<Rep, Period>& timeout) {
+    return try_lock_until(std::chrono::steady_clock::now() + timeout);
+  }
+  void unlock() {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = false;
+    }
+    released_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool held_ = false;
+};
+
 // Held while a send task runs, by every thread; Sdk::Shutdown takes it too.
-std::timed_mutex& SendLock();
+SendMutex& SendLock();
 
 // The longest a deferred delivery waits for SendLock: one post's limit. A
 // delivery holds the lock for its posts, and counting a record needs none.
