@@ -7,13 +7,15 @@ namespace {
 
 constexpr char kUnit[] = "QzContextProperties";
 
-[[noreturn]] void Refuse(const std::string& message, const char* operation) {
-  throw QzException(message, kUnit, operation, __LINE__);
+[[noreturn]] void Refuse(const std::string& message, const char* operation,
+                         const std::source_location& where = std::source_location::current()) {
+  throw QzException(message, kUnit, operation, where);
 }
 
-void CheckKind(QzEvent kind, const char* operation) {
+void CheckKind(QzEvent kind, const char* operation,
+               const std::source_location& where = std::source_location::current()) {
   const auto index = static_cast<int32_t>(kind);
-  if (index < 0 || index >= kQzEventCount) Refuse("QzEvent[" + std::to_string(index) + "] overflow!", operation);
+  if (index < 0 || index >= kQzEventCount) Refuse("QzEvent[" + std::to_string(index) + "] overflow!", operation, where);
 }
 
 // As the C library's classes judge them in the "C" locale.

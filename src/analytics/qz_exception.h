@@ -2,6 +2,7 @@
 // tracking can fail without the installer noticing.
 #pragma once
 #include <exception>
+#include <source_location>
 #include <string>
 
 namespace kelvra::usage {
@@ -12,6 +13,10 @@ class QzException : public std::exception {
   // "NativeUserTracker"), `operation` the operation ("toString", "init", …).
   QzException(std::string message, std::string unit, std::string operation, int line)
       : message_(std::move(message)), unit_(std::move(unit)), operation_(std::move(operation)), line_(line) {}
+  // The line is the one of `where`: the shared raising helpers take it as a
+  // defaulted argument, so it names the check that failed, not the helper.
+  QzException(std::string message, std::string unit, std::string operation, const std::source_location& where)
+      : QzException(std::move(message), std::move(unit), std::move(operation), static_cast<int>(where.line())) {}
 
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& message() const { return message_; }

@@ -1,5 +1,6 @@
 #include "analytics/record_properties.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "analytics/normalize_utf8.h"
@@ -10,16 +11,24 @@ namespace {
 
 constexpr char kUnit[] = "UsageTrackerImpl";
 
-[[noreturn]] void Refuse(const std::string& message, const char* operation) {
-  throw QzException(message, kUnit, operation, __LINE__);
+[[noreturn]] void Refuse(const std::string& message, const char* operation,
+                         const std::source_location& where = std::source_location::current()) {
+  throw QzException(message, kUnit, operation, where);
 }
 
 // Collects one event's properties by the field rules.
 class Properties {
  public:
-  // Normalised to UTF-8, only when non-empty.
+  // Normalised to UTF-8, only when the normalised text is non-empty.
   Properties& Text(const char* name, const std::string& value) {
-    if (!value.empty()) set_.SetString(name, NormalizeUtf8(value));
+    if (value.empty()) return *this;
+    const std::string text = NormalizeUtf8(value);
+    if (!text.empty()) set_.SetString(name, text);
+    return *this;
+  }
+  // A required field's normalised text (see Required).
+  Properties& Value(const char* name, const std::string& text) {
+    set_.SetString(name, text);
     return *this;
   }
   // Sent as given, only when non-empty.
@@ -67,12 +76,31 @@ std::string Fixed(const char* label, float value) {
   return std::string(label) + " = " + text + " is invalid";
 }
 
+// A required text field is checked as it will be sent: normalised. A text
+// that is neither UTF-8 nor in the ANSI code page normalises to nothing and
+// is as absent as an empty one.
+std::string Required(const std::string& value, const char* message, const char* operation,
+                     const std::source_location& where = std::source_location::current()) {
+  std::string text = NormalizeUtf8(value);
+  if (text.empty()) Refuse(message, operation, where);
+  return text;
+}
+
+// A payment amount must be a number (a NaN or an infinity has no JSON form
+// and would go out as null) and must not be negative.
+void CheckAmount(const char* label, float value, const char* operation,
+                 const std::source_location& where = std::source_location::current()) {
+  if (std::isnan(value)) Refuse(std::string(label) + " = nan is invalid", operation, where);
+  if (std::isinf(value)) Refuse(std::string(label) + (value > 0 ? " = inf" : " = -inf") + " is invalid", operation, where);
+  if (value < 0) Refuse(Fixed(label, value), operation, where);
+}
+
 }  // namespace
 
 PropertiesNode ClickProperties(const QzEventClick& e) {
-  if (e.name.empty()) Refuse("qzEventClick.name is empty", "trackClick");
+  const std::string name = Required(e.name, "qzEventClick.name is empty", "trackClick");
   Properties p;
-  p.Text("qz_aname", e.aname).Text("qz_name", e.name);
+  p.Text("qz_aname", e.aname).Value("qz_name", name);
   p.Set().SetString("qz_click_type", ToString(e.clickType));
   p.Text("qz_title", e.title).Text("qz_module", e.module).Text("qz_position", e.position);
   p.Integer("qz_tab_index", e.tabIndex).Text("qz_tab_name", e.tabName);
@@ -81,16 +109,16 @@ PropertiesNode ClickProperties(const QzEventClick& e) {
 }
 
 PropertiesNode ViewProperties(const QzEventView& e) {
-  if (e.name.empty()) Refuse("qzEventView.name is empty", "trackView");
+  const std::string name = Required(e.name, "qzEventView.name is empty", "trackView");
   Properties p;
-  p.Text("qz_aname", e.aname).Text("qz_name", e.name).Text("qz_title", e.title).Text("qz_position", e.position);
+  p.Text("qz_aname", e.aname).Value("qz_name", name).Text("qz_title", e.title).Text("qz_position", e.position);
   return p.FirstTime().Take();
 }
 
 PropertiesNode CashierProperties(const QzEventCashier& e) {
-  if (e.qz_cashier_name.empty()) Refuse("qzEventCashier.qz_cashier_name is empty", "trackCashier");
+  const std::string name = Required(e.qz_cashier_name, "qzEventCashier.qz_cashier_name is empty", "trackCashier");
   Properties p;
-  p.Text("qz_cashier_name", e.qz_cashier_name)
+  p.Value("qz_cashier_name", name)
       .Text("qz_cashier_title", e.qz_cashier_title)
       .Text("qz_subitem", e.qz_subitem);
   return p.FirstTime().Take();
@@ -104,17 +132,17 @@ PropertiesNode ShareProperties(const QzEventShare& e) {
 }
 
 PropertiesNode TaskProperties(const QzEventTask& e) {
-  if (e.name.empty()) Refuse("qzEventTask.name is empty", "trackTask");
+  const std::string name = Required(e.name, "qzEventTask.name is empty", "trackTask");
   Properties p;
-  p.Text("qz_aname", e.aname).Text("qz_task_name", e.name).Text("qz_reason", e.reason);
+  p.Text("qz_aname", e.aname).Value("qz_task_name", name).Text("qz_reason", e.reason);
   p.Number("qz_task_elapsed", e.elapsed).Outcome("qz_task_result", e.result);
   return p.FirstTime().Take();
 }
 
 PropertiesNode FileProperties(const QzEventFile& e) {
-  if (e.aname.empty()) Refuse("qzEventFile.aname is empty", "trackFile");
+  const std::string aname = Required(e.aname, "qzEventFile.aname is empty", "trackFile");
   Properties p;
-  p.Text("qz_aname", e.aname).Text("qz_name", e.name).Enumeration("qz_io", e.io).Text("qz_ext", e.ext);
+  p.Value("qz_aname", aname).Text("qz_name", e.name).Enumeration("qz_io", e.io).Text("qz_ext", e.ext);
   if (e.size) p.Positive("qz_size", *e.size);
   p.Integer("qz_duration", e.duration).Number("qz_fps", e.fps).Number("qz_bps", e.bps);
   p.Integer("qz_width", e.width).Integer("qz_height", e.height).Integer("qz_depth", e.depth);
@@ -124,14 +152,14 @@ PropertiesNode FileProperties(const QzEventFile& e) {
 
 PropertiesNode OrderProperties(const QzEventOrder& e) {
   constexpr char kOperation[] = "trackOrder";
-  if (e.qzSuitId.empty()) Refuse("qzEventOrder.qzSuitId is empty", kOperation);
+  const std::string suitId = Required(e.qzSuitId, "qzEventOrder.qzSuitId is empty", kOperation);
   if (!e.qzCurrency) Refuse("qzEventOrder.qzCurrency is nullptr", kOperation);
   // A paid amount of 0 or less is reported under the original amount's name.
   if (!(e.originalAmount > 0) || !(e.paidAmount > 0))
     Refuse("qzEventOrder.originalAmount is less than zero", kOperation);
   Properties p;
   p.Text("qz_order_id", e.qzOrderId).Text("qz_subitem", e.qzSubitem).Text("qz_sku", e.qzSku);
-  p.Text("qz_suit_id", e.qzSuitId).Enumeration("qz_currency", e.qzCurrency);
+  p.Value("qz_suit_id", suitId).Enumeration("qz_currency", e.qzCurrency);
   p.Positive("qz_original_amount", e.originalAmount).Text("qz_voucher_id", e.qzVoucherId);
   p.Positive("qz_paid_amount", e.paidAmount);
   p.Text("qz_cashier_name", e.qzCashierName).Text("qz_cashier_title", e.qzCashierTitle);
@@ -142,15 +170,15 @@ PropertiesNode OrderProperties(const QzEventOrder& e) {
 
 PropertiesNode PaymentProperties(const QzEventPayment& e) {
   constexpr char kOperation[] = "trackPayment";
-  if (e.qzOrderId.empty()) Refuse("qzEventPayment.qzOrderId is empty", kOperation);
-  if (e.paidAmount < 0) Refuse(Fixed("paidAmount", e.paidAmount), kOperation);
-  if (e.originalAmount < 0) Refuse(Fixed("originalAmount", e.originalAmount), kOperation);
+  const std::string orderId = Required(e.qzOrderId, "qzEventPayment.qzOrderId is empty", kOperation);
+  CheckAmount("paidAmount", e.paidAmount, kOperation);
+  CheckAmount("originalAmount", e.originalAmount, kOperation);
   if (!e.result || (*e.result != QzResult::Success && *e.result != QzResult::Fail))
     Refuse("qzEventPayment.result is invalid", kOperation);
   if (!e.qzCurrency) Refuse("qzEventPayment.qzCurrency is nullptr", kOperation);
   if (!e.paidPlatform) Refuse("qzEventPayment.paidPlatform is nullptr", kOperation);
   Properties p;
-  p.Text("qz_order_id", e.qzOrderId).Text("qz_subitem", e.qzSubitem).Text("qz_sku", e.qzSku);
+  p.Value("qz_order_id", orderId).Text("qz_subitem", e.qzSubitem).Text("qz_sku", e.qzSku);
   p.Enumeration("qz_currency", e.qzCurrency);
   p.Set().SetNumber("qz_original_amount", static_cast<double>(e.originalAmount));
   p.Integer("qz_campaign_code", e.qzCampaignCode);
@@ -192,9 +220,9 @@ PropertiesNode AppOpenNotificationProperties(const AppOpenNotification* n) {
   if (!n) Refuse("&appOpenNotification is nullptr", kOperation);
   if (n->planID.empty()) Refuse("planID is emptry", kOperation);
   if (n->planType.empty()) Refuse("planType is emptry", kOperation);
-  if (n->msgTitle.empty()) Refuse("msgTitle is emptry", kOperation);
+  const std::string title = Required(n->msgTitle, "msgTitle is emptry", kOperation);
   Properties p;
-  p.Text("$sf_msg_title", n->msgTitle).Text("$sf_msg_content", n->msgContent);
+  p.Value("$sf_msg_title", title).Text("$sf_msg_content", n->msgContent);
   p.Raw("$sf_link_url", n->linkUrl).Raw("$sf_plan_id", n->planID).Raw("$sf_audience_id", n->audienceId);
   p.Raw("$sf_plan_strategy_id", n->planStrategyId).Raw("$sf_plan_type", n->planType);
   p.Raw("$sf_strategy_unit_id", n->strategyUnitId);

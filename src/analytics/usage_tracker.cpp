@@ -6,13 +6,19 @@
 namespace kelvra::usage {
 
 std::shared_ptr<UsageTracker> CreateUsageTracker(const UsageTrackerConfig& config) {
-  auto tracker = std::make_unique<UsageTrackerImpl>(config);
+  // Nothing escapes: building the tracker or its facade can fail too (a
+  // failed allocation), and the caller is the installer's entry function.
   try {
-    tracker->Start();
+    auto tracker = std::make_unique<UsageTrackerImpl>(config);
+    try {
+      tracker->Start();
+    } catch (...) {
+      // Kept in use: its operations reach no core and send nothing.
+    }
+    return std::make_shared<UsageTrackerWrapper>(std::move(tracker));
   } catch (...) {
-    // Kept in use: its operations reach no core and send nothing.
+    return nullptr;
   }
-  return std::make_shared<UsageTrackerWrapper>(std::move(tracker));
 }
 
 }  // namespace kelvra::usage

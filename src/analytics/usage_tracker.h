@@ -52,7 +52,8 @@ class UsageTracker {
 
 // Starts a tracker from the configuration, behind the facade that keeps
 // every failure from the caller. A tracker that failed to start is returned
-// all the same; it sends nothing.
+// all the same; it sends nothing. Never throws: when not even the tracker
+// object can be made, the answer is null.
 std::shared_ptr<UsageTracker> CreateUsageTracker(const UsageTrackerConfig& config);
 
 }  // namespace kelvra::usage

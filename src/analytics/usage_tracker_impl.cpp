@@ -36,8 +36,9 @@ constexpr int kShutdownFlushes = 3;
 std::wstring Wide(const std::string& text) { return Utils::NarrowToWide(text, Utils::kUtf8CodePage); }
 std::string Narrow(const std::wstring& text) { return Utils::WideToNarrow(text, Utils::kUtf8CodePage); }
 
-[[noreturn]] void StartFailed(const std::string& message) {
-  throw QzException(message, "UsageTrackerImpl", "init", __LINE__);
+[[noreturn]] void StartFailed(const std::string& message,
+                              const std::source_location& where = std::source_location::current()) {
+  throw QzException(message, "UsageTrackerImpl", "init", where);
 }
 
 }  // namespace

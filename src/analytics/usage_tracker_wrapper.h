@@ -36,8 +36,6 @@ class UsageTrackerWrapper : public UsageTracker {
   // Always null: the log belongs to the tracker behind the facade.
   TrackLogger* getLogger() override;
 
-  UsageTracker* tracker() { return tracker_.get(); }
-
  private:
   template <typename Operation>
   void Guarded(const char* name, Operation operation);

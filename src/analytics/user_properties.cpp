@@ -17,13 +17,15 @@ constexpr char kString[] = "ProfileUserPropertyString";
 constexpr char kNumber[] = "ProfileUserPropertyNumber";
 constexpr char kDateTime[] = "ProfileUserPropertyDateTime";
 
-[[noreturn]] void Refuse(const std::string& message, const char* operation) {
-  throw QzException(message, kUnit, operation, __LINE__);
+[[noreturn]] void Refuse(const std::string& message, const char* operation,
+                         const std::source_location& where = std::source_location::current()) {
+  throw QzException(message, kUnit, operation, where);
 }
 
-UserPropertyKind KindOrRefuse(const std::string& name, const char* operation) {
+UserPropertyKind KindOrRefuse(const std::string& name, const char* operation,
+                              const std::source_location& where = std::source_location::current()) {
   const std::optional<UserPropertyKind> kind = CatalogueKind(name);
-  if (!kind) Refuse("Not supported user property [" + name + "]!", operation);
+  if (!kind) Refuse("Not supported user property [" + name + "]!", operation, where);
   return *kind;
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <set>
 
 #include "analytics/normalize_utf8.h"
 #include "analytics/qz_exception.h"
@@ -85,6 +87,13 @@ TEST(RecordProperties, ChecksRaiseTheirMessagesInOrder) {
        {"paidAmount = -1.500000 is invalid", "trackPayment"}},
       {[&] { auto p = payment; p.originalAmount = -0.25f; p.result = nullptr; PaymentProperties(p); },
        {"originalAmount = -0.250000 is invalid", "trackPayment"}},
+      // Amounts without a JSON form are refused, not sent as null.
+      {[&] { auto p = payment; p.paidAmount = std::nanf(""); PaymentProperties(p); },
+       {"paidAmount = nan is invalid", "trackPayment"}},
+      {[&] { auto p = payment; p.paidAmount = -HUGE_VALF; PaymentProperties(p); },
+       {"paidAmount = -inf is invalid", "trackPayment"}},
+      {[&] { auto p = payment; p.originalAmount = HUGE_VALF; PaymentProperties(p); },
+       {"originalAmount = inf is invalid", "trackPayment"}},
       {[&] { auto p = payment; p.result = Some(QzResult::Cancelled); PaymentProperties(p); },
        {"qzEventPayment.result is invalid", "trackPayment"}},
       {[&] { auto p = payment; p.result = nullptr; PaymentProperties(p); },
@@ -122,6 +131,31 @@ TEST(RecordProperties, ChecksRaiseTheirMessagesInOrder) {
   const PropertiesNode properties = PaymentProperties(free);
   ASSERT_NE(properties.Find("qz_paid_amount"), nullptr);
   EXPECT_EQ(properties.Find("qz_paid_amount")->number(), 0.0);
+}
+
+// Each exception names the line of the check that failed, not the line of
+// the helper that raises it.
+TEST(RecordProperties, ExceptionsNameTheLineOfTheirCheck) {
+  const std::function<void()> checks[] = {
+      [] { ClickProperties({}); },
+      [] { ViewProperties({}); },
+      [] { TaskProperties({}); },
+      [] { QzEventPayment p; p.qzOrderId = "o"; p.paidAmount = -1; PaymentProperties(p); },
+      [] { QzEventPayment p; p.qzOrderId = "o"; p.originalAmount = -1; PaymentProperties(p); },
+      [] { ToString(static_cast<QzEvent>(15)); },
+      [] { ToString(static_cast<QzCurrency>(11)); },
+  };
+  std::set<int> lines;
+  for (const auto& check : checks) {
+    try {
+      check();
+      ADD_FAILURE() << "nothing raised";
+    } catch (const QzException& error) {
+      EXPECT_GT(error.line(), 0);
+      lines.insert(error.line());
+    }
+  }
+  EXPECT_EQ(lines.size(), std::size(checks));
 }
 
 TEST(RecordProperties, SetsHoldTheFieldsPresent) {
