@@ -132,12 +132,13 @@ TEST(AnalyticsFiles, DefaultPlaceAndTheSettingsPointer) {
   EXPECT_EQ(files.dataDirectory, directory);
   EXPECT_EQ(files.stateFile, directory + L"PXVideoTools.downloader_QZSConfigure.ini");
 
-  // A named state file, written with forward slashes.
-  const std::wstring named = base + L"/state/qz.ini";
-  WriteBytes(pointer, "[Install]\r\nQZUsageAnalyticsIni=" + Utils::WideToNarrow(named, Utils::kUtf8CodePage) + "\r\n");
+  // A named state file, written with forward slashes. Only the name is read
+  // (through a 128-character buffer), so it need not be under the temp folder,
+  // whose path may be longer than that.
+  WriteBytes(pointer, "[Install]\r\nQZUsageAnalyticsIni=/qz-state/qz.ini\r\n");
   files = LocateAnalyticsFiles(L"PXVideoTools.downloader", pointer, base);
-  EXPECT_EQ(files.stateFile, base + sep + L"state" + sep + L"qz.ini");
-  EXPECT_EQ(files.dataDirectory, base + sep + L"state" + sep);
+  EXPECT_EQ(files.stateFile, std::wstring() + sep + L"qz-state" + sep + L"qz.ini");
+  EXPECT_EQ(files.dataDirectory, std::wstring() + sep + L"qz-state" + sep);
 
   // A bare name holds no folder: the default place again.
   WriteBytes(pointer, "[Install]\r\nQZUsageAnalyticsIni=qz.ini\r\n");

@@ -102,8 +102,12 @@ TEST_F(TrackerTest, AFailedStartLeavesATrackerThatSendsNothing) {
 
 TEST_F(TrackerTest, WithoutABaseFolderTheTrackerKeepsNoFiles) {
   SetAnalyticsBaseFolderForTesting(std::wstring());
+  UsageTrackerConfig config = Config();
+  config.appName = "KelvraNoBaseFolder";  // a name of this test's own, whatever else ran here
+  const std::wstring root = std::wstring(1, Utils::kPathSeparator) + L"QZLocal";
+  const bool rootFolderBefore = Utils::FolderExists(root);
   {
-    UsageTrackerImpl tracker(Config());
+    UsageTrackerImpl tracker(config);
     tracker.Start();
     EXPECT_EQ(tracker.State().stateFilePath, L"");
     EXPECT_EQ(tracker.State().logFilePath, "");
@@ -113,8 +117,13 @@ TEST_F(TrackerTest, WithoutABaseFolderTheTrackerKeepsNoFiles) {
     tracker.trackClick(click, {});
   }
   EXPECT_EQ(server_.Records().size(), 1u);
-  EXPECT_FALSE(Utils::FileExists(L"PXVideoTools.downloader_QZSLog.txt"));
-  EXPECT_FALSE(Utils::FileExists(L"PXVideoTools.downloader_QZSStaging.txt"));
+  // Neither at the root of the drive nor beside the current folder.
+  EXPECT_FALSE(Utils::FolderExists(root + Utils::kPathSeparator + L"KelvraNoBaseFolder"));
+  if (!rootFolderBefore) {
+    EXPECT_FALSE(Utils::FolderExists(root));
+  }
+  for (const wchar_t* suffix : {L"_QZSLog.txt", L"_QZSStaging.txt", L"_QZSConfigure.ini"})
+    EXPECT_FALSE(Utils::FileExists(std::wstring(L"KelvraNoBaseFolder") + suffix)) << suffix;
 }
 
 // Only the tracker that started the core ends it: neither one that found a

@@ -83,10 +83,12 @@ TEST_F(EventHelpers, RecordsReachTheServerAndSurviveARunWithoutIt) {
   EXPECT_EQ(records[1]["properties"]["qz_click_type"].asString(), "Button");
   EXPECT_EQ(records[2]["properties"]["qz_name"].asString(), "安装中");
 
-  // Second run: nobody listens, so the records are staged.
+  // Second run: nobody listens (on a port this test holds), so the records
+  // are staged.
   {
     StandardErrorCapture errors;
-    UseServer("http://127.0.0.1:" + std::to_string(fixtures::ClosedLoopbackPort()) + "/sa?project=pc");
+    const fixtures::RefusingPort refusing;
+    UseServer(refusing.Url());
     ReportRun(L"second");
     ASSERT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));
   }
