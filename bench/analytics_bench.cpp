@@ -1,14 +1,22 @@
 // How fast the analytics core queues records and empties a full queue:
-// records per second through Sdk::Track on one thread with the installer's
-// load (20 presets, 8 event properties), and the time to send 1024 queued
-// records to a collection server on loopback.
+// Sdk::Track of a record with the installer's load (20 presets, 8 event
+// properties) on one thread, against building and writing the same record
+// with jsoncpp in the same run; and the time to send 1024 queued records to
+// a collection server on loopback.
+#include <json/value.h>
+#include <json/writer.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "analytics/core/record_builder.h"
 #include "analytics/core/sdk.h"
 #include "fixtures/collect_server.h"
 
@@ -18,8 +26,9 @@ using Clock = std::chrono::steady_clock;
 using usage_analytics::PropertiesNode;
 using usage_analytics::Sdk;
 
-constexpr int kTrackRecords = 300000;
-constexpr double kTrackTarget = 200000.0;
+constexpr int kTrackRecords = 200000;
+constexpr int kTrackRounds = 3;
+constexpr double kTrackTarget = 1.5;  // times jsoncpp's rate
 constexpr double kFlushTargetSeconds = 0.5;
 constexpr int kFlushRounds = 5;
 
@@ -51,6 +60,60 @@ PropertiesNode EventProperties() {
   return properties;
 }
 
+// The peer: the same record as a jsoncpp value, written compactly and kept
+// in a queue of the same capacity.
+Json::Value JsonProperties(const PropertiesNode& properties) {
+  Json::Value value(Json::objectValue);
+  for (const auto& [name, node] : properties) {
+    using Kind = usage_analytics::utils::ValueNode;
+    switch (node.kind()) {
+      case Kind::STRING: value[name] = node.text(); break;
+      case Kind::INT: value[name] = Json::Int64(node.integer()); break;
+      case Kind::NUMBER: value[name] = node.number(); break;
+      case Kind::BOOL: value[name] = node.boolean(); break;
+      default: break;
+    }
+  }
+  return value;
+}
+
+double JsoncppRecordsPerSecond(const PropertiesNode& presets, const PropertiesNode& properties) {
+  const Json::Value presetValues = JsonProperties(presets);
+  const Json::Value propertyValues = JsonProperties(properties);
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+  std::deque<std::string> queue;
+  const auto start = Clock::now();
+  for (int i = 0; i < kTrackRecords; ++i) {
+    Json::Value merged = presetValues;
+    for (const auto& name : propertyValues.getMemberNames()) merged[name] = propertyValues[name];
+    Json::Value lib(Json::objectValue);
+    lib["$lib"] = "cpp";
+    lib["$lib_method"] = "code";
+    lib["$lib_version"] = "0.9";
+    Json::Value record(Json::objectValue);
+    record["_track_id"] = Json::Int64(usage_analytics::NewTrackId());
+    record["distinct_id"] = "bench-device-0001";
+    record["event"] = "QzEventTask";
+    record["lib"] = std::move(lib);
+    record["properties"] = std::move(merged);
+    record["time"] = Json::Int64(usage_analytics::NowMilliseconds());
+    record["type"] = "track";
+    std::ostringstream text;
+    writer->write(record, &text);
+    queue.push_back(text.str());
+    if (queue.size() > usage_analytics::Consumer::kCapacity) queue.pop_front();
+  }
+  return kTrackRecords / Seconds(Clock::now() - start);
+}
+
+double TrackRecordsPerSecond(const PropertiesNode& properties) {
+  const auto start = Clock::now();
+  for (int i = 0; i < kTrackRecords; ++i) Sdk::Track("QzEventTask", properties);
+  return kTrackRecords / Seconds(Clock::now() - start);
+}
+
 }  // namespace
 
 int main() {
@@ -63,14 +126,18 @@ int main() {
   }
   Sdk::RegisterSuperProperties(Presets());
   const PropertiesNode properties = EventProperties();
+  const PropertiesNode presets = *Sdk::Instance()->ReadState().superProperties;  // with "$lib", "$lib_version"
 
-  const auto trackStart = Clock::now();
-  for (int i = 0; i < kTrackRecords; ++i) Sdk::Track("QzEventTask", properties);
-  const double trackSeconds = Seconds(Clock::now() - trackStart);
-  const double perSecond = kTrackRecords / trackSeconds;
-  std::printf("Track, 20 presets + 8 properties, one thread: %.0f records/s (%d in %.3f s; target >= %.0f/s: %s)\n",
-              perSecond, kTrackRecords, trackSeconds, kTrackTarget,
-              perSecond >= kTrackTarget ? "met" : "MISSED");
+  // Alternating rounds, best of each, so both see the same machine.
+  double ours = 0, peer = 0;
+  for (int round = 0; round < kTrackRounds; ++round) {
+    ours = std::max(ours, TrackRecordsPerSecond(properties));
+    peer = std::max(peer, JsoncppRecordsPerSecond(presets, properties));
+  }
+  const double ratio = ours / peer;
+  std::printf("Track, 20 presets + 8 properties, one thread: %.0f records/s; jsoncpp building and writing the same "
+              "record: %.0f records/s; ratio %.2f (target >= %.1f: %s)\n",
+              ours, peer, ratio, kTrackTarget, ratio >= kTrackTarget ? "met" : "MISSED");
 
   std::vector<double> flushes;
   for (int round = 0; round < kFlushRounds; ++round) {

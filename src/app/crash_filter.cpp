@@ -2,8 +2,7 @@
 
 #include "app/event_helpers.h"
 
-long CrashFilter(void*) {
+void ReportCrash() {
   TrackTaskEvent(L"崩溃退出", L"", 0.0f, {{L"AB", L"IN"}});
   TrackCrashEvent(L"崩溃");
-  return 0;
 }

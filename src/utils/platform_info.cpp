@@ -48,10 +48,14 @@ std::wstring WindowsVersionName(const WindowsVersionNumbers& v) {
   }
 }
 
+WindowsVersionNumbers CurrentWindowsVersionNumbers() {
+  const auto& reader = VersionReaderOverride();
+  return reader ? reader() : ReadWindowsVersionNumbers();
+}
+
 void GetWindowsVersionName(std::wstring& product, std::wstring& version) {
   product = L"Windows";
-  const auto& reader = VersionReaderOverride();
-  version = WindowsVersionName(reader ? reader() : ReadWindowsVersionNumbers());
+  version = WindowsVersionName(CurrentWindowsVersionNumbers());
 }
 
 void SetWindowsVersionReaderForTesting(std::function<WindowsVersionNumbers()> reader) {

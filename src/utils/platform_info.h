@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Utils {
@@ -33,9 +34,14 @@ std::wstring WindowsVersionName(const WindowsVersionNumbers& numbers);
 
 bool Is64BitWindows();
 
+// The version numbers, through the test stand-in when one is set.
+WindowsVersionNumbers CurrentWindowsVersionNumbers();
+
 // Platform side.
 WindowsVersionNumbers ReadWindowsVersionNumbers();
 GuidFields CreateSystemGuid();
+// One request for a GUID; none when the system refuses it.
+std::optional<GuidFields> RequestSystemGuid();
 
 // Lets tests stand in for the system's version numbers; an empty function
 // restores the real reading.

@@ -13,7 +13,10 @@ namespace Utils {
 
 WindowsVersionNumbers ReadWindowsVersionNumbers() { return {}; }
 
-GuidFields CreateSystemGuid() {
+GuidFields CreateSystemGuid() { return *RequestSystemGuid(); }
+
+// Never refused: the kernel's generator, else the library's random device.
+std::optional<GuidFields> RequestSystemGuid() {
   uint8_t bytes[16];
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
     std::random_device device;

@@ -23,9 +23,11 @@ WindowsVersionNumbers ReadWindowsVersionNumbers() {
   return numbers;
 }
 
-GuidFields CreateSystemGuid() {
+GuidFields CreateSystemGuid() { return RequestSystemGuid().value_or(GuidFields{}); }
+
+std::optional<GuidFields> RequestSystemGuid() {
   GUID guid{};
-  CoCreateGuid(&guid);
+  if (FAILED(CoCreateGuid(&guid))) return std::nullopt;
   GuidFields fields;
   fields.data1 = guid.Data1;
   fields.data2 = guid.Data2;

@@ -9,6 +9,7 @@
 std::wstring BesideTestProgram(const std::wstring& name);
 
 // The exit code, or nullopt when it could not be started or did not exit
-// within `timeoutMs` (it is then ended).
+// within `timeoutMs` (it is then ended). On POSIX a program ended by a
+// signal reads 128 + the signal number.
 std::optional<int> RunProgram(const std::wstring& path, const std::vector<std::wstring>& arguments,
                               int timeoutMs);

@@ -40,6 +40,7 @@ std::optional<int> RunProgram(const std::wstring& path, const std::vector<std::w
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       if (WIFEXITED(status)) return static_cast<int>(static_cast<signed char>(WEXITSTATUS(status)));
+      if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
       return std::nullopt;
     }
     if (waited >= timeoutMs) {

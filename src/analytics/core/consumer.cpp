@@ -23,18 +23,32 @@ bool IsRecordLine(const std::string& line) {
 Consumer::Consumer(std::string serverUrl, std::string stagingPath)
     : serverUrl_(std::move(serverUrl)), stagingPath_(Utf8Path(stagingPath)) {}
 
-void Consumer::AddRecord(const utils::ObjectNode& record) { AddRecordText(record.ToJson()); }
+bool Consumer::AddRecord(const utils::ObjectNode& record) { return AddRecordText(record.ToJson()); }
 
-void Consumer::AddRecordText(std::string json) {
+bool Consumer::AddRecordText(std::string json) {
   std::lock_guard lock(recordsMutex_);
+  if (shutDown_) return AppendToStaging({std::move(json)});
   queue_.push_back(std::move(json));
   if (queue_.size() > kCapacity) queue_.pop_front();
+  return true;
 }
 
-bool Consumer::Flush() {
+bool Consumer::AppendToStaging(const std::vector<std::string>& records) {
+  if (stagingPath_.empty()) return false;
+  std::ofstream out(stagingPath_, std::ios::binary | std::ios::app);
+  for (const std::string& record : records) {
+    out.write(record.data(), static_cast<std::streamsize>(record.size()));
+    out.put('\n');
+  }
+  out.close();
+  return !out.fail();
+}
+
+bool Consumer::Flush(const std::function<bool()>& goOn) {
   LoadStaging();
   for (;;) {
     if (QueueLength() == 0) return true;
+    if (goOn && !goOn()) return false;
     if (!FlushPart()) return false;
   }
 }
@@ -79,6 +93,12 @@ bool Consumer::SendPart() {
     // Records added meanwhile keep their places; when the queue has filled
     // up, the oldest records of the batch are the ones that do not fit.
     std::lock_guard lock(recordsMutex_);
+    if (shutDown_) {
+      // Shut down while this part was out (it went ahead without waiting
+      // for the send): the queue was saved already, so the batch joins it.
+      AppendToStaging(batch);
+      return false;
+    }
     const size_t room = kCapacity - std::min(kCapacity, queue_.size());
     const size_t back = std::min(room, batch.size());
     queue_.insert(queue_.begin(), std::make_move_iterator(batch.end() - back),
@@ -123,6 +143,8 @@ void Consumer::Shutdown() {
   std::lock_guard lock(recordsMutex_);
   LoadStaging();
   DumpStaging();
+  queue_.clear();
+  shutDown_ = true;
 }
 
 size_t Consumer::QueueLength() const {

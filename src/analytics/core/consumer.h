@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,11 +25,15 @@ class Consumer {
   Consumer& operator=(const Consumer&) = delete;
 
   // Serialises the record now, so a batch is only the stored texts joined.
-  void AddRecord(const utils::ObjectNode& record);
-  void AddRecordText(std::string json);
+  // False only after Shutdown, when the record could not be appended to the
+  // staging file (there is none, or it cannot be written).
+  bool AddRecord(const utils::ObjectNode& record);
+  bool AddRecordText(std::string json);
 
   // Every part until the queue is empty (true) or a part fails (false).
-  bool Flush();
+  // `goOn`, when given, is asked before each part; false stops the flush
+  // (which then answers false).
+  bool Flush(const std::function<bool()>& goOn = {});
   // At most 30 records; true on success or when there was nothing to send.
   bool FlushPart();
 
@@ -38,6 +43,9 @@ class Consumer {
   // Rewrites the staging file with the queue, one record per line.
   void DumpStaging();
   // Loads (if not yet done) and dumps, so the queue outlives the process.
+  // A record added afterwards (by a track call that was already under way),
+  // or a failed batch put back afterwards, is appended to the staging file
+  // instead of a queue nobody will send.
   void Shutdown();
 
   size_t QueueLength() const;
@@ -45,6 +53,8 @@ class Consumer {
 
  private:
   bool SendPart();
+  // After shutdown: appends to the staging file; false when that failed.
+  bool AppendToStaging(const std::vector<std::string>& records);
 
   const std::string serverUrl_;
   const std::filesystem::path stagingPath_;
@@ -55,6 +65,7 @@ class Consumer {
   std::mutex flushMutex_;
   std::deque<std::string> queue_;
   bool loadPending_ = true;
+  bool shutDown_ = false;
 };
 
 }  // namespace usage_analytics

@@ -29,20 +29,28 @@ ThreadCount& Threads() {
 
 }  // namespace
 
-std::mutex& SendLock() {
-  static std::mutex* const lock = new std::mutex;
+SendMutex& SendLock() {
+  static SendMutex* const lock = new SendMutex;
   return *lock;
 }
 
 void SendTask(DeliveryState& state, bool forced) {
-  std::lock_guard sending(SendLock());
   if (!forced) {
+    // Behind deliveries that post for several seconds, a count would hold
+    // up its caller (perhaps the stop of analytics, waiting for that
+    // caller); it goes ahead after one post's limit. Counted without the
+    // lock, it may be reset by a flush that missed the record; the record
+    // then leaves with a later delivery or is staged at shutdown.
+    std::unique_lock sending(SendLock(), std::defer_lock);
+    sending.try_lock_for(kCountingWait);
     std::this_thread::sleep_for(kPause);
     state.PendingCount.fetch_add(1);
     return;
   }
-  for (int round = 0; round < kForcedRounds && state.PendingCount.load() > 0; ++round) {
-    if (Sdk::Flush()) {
+  std::lock_guard sending(SendLock());
+  const auto goOn = [&state] { return !state.Ending.load(); };
+  for (int round = 0; round < kForcedRounds && state.PendingCount.load() > 0 && goOn(); ++round) {
+    if (Sdk::Flush(goOn)) {
       state.PendingCount.exchange(0);
       return;
     }
@@ -80,9 +88,13 @@ void Deliver(const std::shared_ptr<DeliveryState>& state, bool forced) {
 }
 
 bool WaitForDeliveryThreads(std::chrono::milliseconds timeout) {
+  return WaitForDeliveryThreadsUntil(std::chrono::steady_clock::now() + timeout);
+}
+
+bool WaitForDeliveryThreadsUntil(std::chrono::steady_clock::time_point deadline) {
   ThreadCount& threads = Threads();
   std::unique_lock lock(threads.mutex);
-  return threads.ended.wait_for(lock, timeout, [&] { return threads.running == 0; });
+  return threads.ended.wait_until(lock, deadline, [&] { return threads.running == 0; });
 }
 
 }  // namespace usage_analytics

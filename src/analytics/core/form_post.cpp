@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace usage_analytics {
@@ -14,6 +15,23 @@ constexpr long kTransferSeconds = 3;
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
   return size * count;
+}
+
+struct CaFileOverride {
+  std::mutex mutex;
+  std::string path;
+};
+
+// Never destroyed: posts run on detached delivery threads.
+CaFileOverride& CaFile() {
+  static CaFileOverride* const state = new CaFileOverride;
+  return *state;
+}
+
+std::string CaFilePath() {
+  CaFileOverride& state = CaFile();
+  std::lock_guard lock(state.mutex);
+  return state.path;
 }
 
 struct EasyHandleRelease {
@@ -38,6 +56,8 @@ PostResponse Perform(const std::string& url, const std::string& body) {
   // TLS peer and host-name verification stay at libcurl's default (on): the
   // batches describe what the user does, so they must be neither readable nor
   // forgeable by anyone on the path to the collection server.
+  const std::string caFile = CaFilePath();
+  if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
@@ -62,6 +82,12 @@ PostResponse PostForm(const std::string& url, const std::string& body) {
     std::cerr << error.what() << "\n";
     return {-1, error.what()};
   }
+}
+
+void SetPostCaFileForTesting(const std::string& path) {
+  CaFileOverride& state = CaFile();
+  std::lock_guard lock(state.mutex);
+  state.path = path;
 }
 
 }  // namespace usage_analytics

@@ -12,4 +12,9 @@ struct PostResponse {
 
 PostResponse PostForm(const std::string& url, const std::string& body);
 
+// Tests that run their own HTTPS collection server hand libcurl its
+// certificate as the one trusted authority; empty restores the system's.
+// Verification itself stays on either way.
+void SetPostCaFileForTesting(const std::string& path);
+
 }  // namespace usage_analytics

@@ -11,6 +11,12 @@ constexpr size_t kMaxIdBytes = 255;
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+bool IsNoObject(const std::string& name, const utils::ValueNode& value) {
+  if (value.kind() != utils::ValueNode::OBJECT) return true;
+  std::cerr << "The property '" << name << "' should not be Object type.";
+  return false;
+}
+
 }  // namespace
 
 bool CheckName(const std::string& label, const std::string& text) {
@@ -50,7 +56,16 @@ bool CheckProperties(const utils::ObjectNode& properties) {
       std::cerr << "The property '$project' should be String type.";
       return false;
     }
+    // A property set never holds an object; one that slipped in through
+    // SetValue or MergeFrom of a plain node is refused here.
+    if (!IsNoObject(name, value)) return false;
   }
+  return true;
+}
+
+bool CheckNoObject(const utils::ObjectNode& properties) {
+  for (const auto& [name, value] : properties)
+    if (!IsNoObject(name, value)) return false;
   return true;
 }
 

@@ -12,8 +12,11 @@ namespace usage_analytics {
 bool CheckName(const std::string& label, const std::string& text);
 // 1 to 255 bytes.
 bool CheckId(const std::string& label, const std::string& text);
-// Every key a valid name, "$time" a date-time and "$project" a text; stops at
-// the first failure.
+// Every key a valid name, "$time" a date-time, "$project" a text and no
+// value an object; stops at the first failure.
 bool CheckProperties(const utils::ObjectNode& properties);
+// No value an object: the last rule of CheckProperties on its own, for the
+// presets, which are merged into records without the other rules.
+bool CheckNoObject(const utils::ObjectNode& properties);
 
 }  // namespace usage_analytics

@@ -12,8 +12,17 @@ namespace {
 
 // The instance pointer changes only at Init and Shutdown; operations take a
 // reference under the lock, so an instance outlives every call using it.
-std::mutex g_instanceMutex;
-std::shared_ptr<Sdk> g_instance;
+// Never destroyed: detached delivery threads may still ask for it while the
+// process ends.
+struct InstanceSlot {
+  std::mutex mutex;
+  std::shared_ptr<Sdk> instance;
+};
+
+InstanceSlot& Slot() {
+  static InstanceSlot* const slot = new InstanceSlot;
+  return *slot;
+}
 
 std::shared_ptr<const PropertiesNode> LibraryPresets() {
   auto presets = std::make_shared<PropertiesNode>();
@@ -39,12 +48,14 @@ Sdk::Sdk(const std::string& stagingPath, const std::string& serverUrl, const std
       consumer_(serverUrl, stagingPath) {}
 
 bool Sdk::Init(const std::string& stagingPath, const std::string& serverUrl,
-               const std::string& distinctId, bool isLoginId) {
+               const std::string& distinctId, bool isLoginId, std::weak_ptr<Sdk>* created) {
   if (!CheckId("Distinct ID", distinctId)) return false;
   try {
-    std::lock_guard lock(g_instanceMutex);
-    if (g_instance) return true;
-    g_instance = std::make_shared<Sdk>(stagingPath, serverUrl, distinctId, isLoginId);
+    InstanceSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    if (slot.instance) return true;
+    slot.instance = std::make_shared<Sdk>(stagingPath, serverUrl, distinctId, isLoginId);
+    if (created) *created = slot.instance;
   } catch (const std::exception&) {
     return false;
   }
@@ -53,8 +64,9 @@ bool Sdk::Init(const std::string& stagingPath, const std::string& serverUrl,
 }
 
 std::shared_ptr<Sdk> Sdk::Instance() {
-  std::lock_guard lock(g_instanceMutex);
-  return g_instance;
+  InstanceSlot& slot = Slot();
+  std::lock_guard lock(slot.mutex);
+  return slot.instance;
 }
 
 Sdk::State Sdk::ReadState() const {
@@ -68,8 +80,7 @@ bool Sdk::AddEvent(const std::string& action, const std::string& eventName,
     std::optional<utils::ObjectNode> record =
         BuildRecord(action, eventName, properties, state.identity, *state.superProperties);
     if (!record) return false;
-    consumer_.AddRecord(*record);
-    return true;
+    return consumer_.AddRecord(*record);
   } catch (const std::exception&) {
     // Out of memory while building: the record is lost, the caller goes on.
     return false;
@@ -92,12 +103,16 @@ bool Sdk::TrackInstallation(const std::string& eventName, const PropertiesNode& 
 bool Sdk::TrackSignup(const std::string& loginId) {
   const std::shared_ptr<Sdk> sdk = Instance();
   if (!sdk) return false;
-  State state = sdk->ReadState();
-  state.identity.originalId = state.identity.distinctId;
-  state.identity.distinctId = loginId;
-  const bool queued = sdk->AddEvent("track_signup", "$SignUp", PropertiesNode(), state);
-  SetDistinctId(loginId, true);
-  return queued;
+  // Reading the previous id and switching to the login id are one step, so
+  // a sign-in on another thread is never overwritten with a stale id.
+  State state;
+  {
+    std::lock_guard lock(sdk->stateMutex_);
+    state = {{loginId, sdk->distinctId_, sdk->isLoginId_}, sdk->superProperties_};
+    sdk->distinctId_ = loginId;
+    sdk->isLoginId_ = true;
+  }
+  return sdk->AddEvent("track_signup", "$SignUp", PropertiesNode(), state);
 }
 
 bool Sdk::AddProfile(const std::string& action, const utils::ObjectNode& properties) {
@@ -145,6 +160,7 @@ bool Sdk::ProfileAppend(const std::string& name, const std::vector<std::string>&
 void Sdk::RegisterSuperProperties(const PropertiesNode& properties) {
   const std::shared_ptr<Sdk> sdk = Instance();
   if (!sdk) return;
+  if (!CheckNoObject(properties)) return;
   try {
     // Copy and merge outside the lock; only the pointer swap is guarded.
     // Registrations are rare (start, sign-in, locale), so two racing ones
@@ -176,9 +192,9 @@ void Sdk::SetDistinctId(const std::string& distinctId, bool isLoginId) {
   sdk->isLoginId_ = isLoginId;
 }
 
-bool Sdk::Flush() {
+bool Sdk::Flush(const std::function<bool()>& goOn) {
   const std::shared_ptr<Sdk> sdk = Instance();
-  return sdk && sdk->consumer_.Flush();
+  return sdk && sdk->consumer_.Flush(goOn);
 }
 
 void Sdk::Shutdown() {
@@ -187,10 +203,25 @@ void Sdk::Shutdown() {
   std::lock_guard sending(SendLock());
   std::shared_ptr<Sdk> sdk;
   {
-    std::lock_guard lock(g_instanceMutex);
-    sdk = std::move(g_instance);
+    InstanceSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    sdk = std::move(slot.instance);
   }
   if (sdk) sdk->consumer_.Shutdown();
+}
+
+void Sdk::Shutdown(const std::weak_ptr<Sdk>& instance, std::chrono::steady_clock::time_point lockDeadline) {
+  std::unique_lock sending(SendLock(), std::defer_lock);
+  sending.try_lock_until(lockDeadline);
+  std::shared_ptr<Sdk> sdk;
+  {
+    InstanceSlot& slot = Slot();
+    std::lock_guard lock(slot.mutex);
+    const std::shared_ptr<Sdk> own = instance.lock();
+    if (!own || slot.instance != own) return;
+    sdk = std::move(slot.instance);
+  }
+  sdk->consumer_.Shutdown();
 }
 
 }  // namespace usage_analytics

@@ -3,7 +3,9 @@
 // operation validates, builds and queues one record; none of them throws,
 // and all but Init do nothing while no instance exists.
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,8 +21,10 @@ class Sdk {
  public:
   // Refuses an empty or over-long distinct id. A second Init while an
   // instance exists changes nothing and returns true. Texts are UTF-8.
+  // `created`, when given, receives the instance this call made (none when
+  // one existed already), so its maker alone can shut it down.
   static bool Init(const std::string& stagingPath, const std::string& serverUrl,
-                   const std::string& distinctId, bool isLoginId);
+                   const std::string& distinctId, bool isLoginId, std::weak_ptr<Sdk>* created = nullptr);
 
   static bool Track(const std::string& eventName, const PropertiesNode& properties);
   static bool TrackInstallation(const std::string& eventName, const PropertiesNode& properties);
@@ -40,17 +44,24 @@ class Sdk {
   static bool ProfileIncrement(const std::string& name, int32_t value);
   static bool ProfileAppend(const std::string& name, const std::vector<std::string>& values);
 
+  // Refuses a set holding an object (a property never is one), with the
+  // record check's line on standard error.
   static void RegisterSuperProperties(const PropertiesNode& properties);
   static void ClearSuperProperties();
 
   // For the tracker's sign-in, which switches to the user's id directly.
   static void SetDistinctId(const std::string& distinctId, bool isLoginId);
 
-  // Sends every queued record; false when no instance exists or a part failed.
-  static bool Flush();
+  // Sends every queued record; false when no instance exists or a part
+  // failed. `goOn`, when given, is asked before each part (Consumer::Flush).
+  static bool Flush(const std::function<bool()>& goOn = {});
   // Waits until no delivery is inside its send task, then saves the queue to
   // the staging file and releases the instance.
   static void Shutdown();
+  // The same for `instance` only, when it is still the running one; waits
+  // for the send task at most until `lockDeadline` and then goes on (a batch
+  // that task puts back later is appended to the staging file).
+  static void Shutdown(const std::weak_ptr<Sdk>& instance, std::chrono::steady_clock::time_point lockDeadline);
 
   // The running instance, or null; for the tracker and for tests.
   static std::shared_ptr<Sdk> Instance();

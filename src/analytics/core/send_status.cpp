@@ -5,19 +5,30 @@
 namespace usage_analytics {
 namespace {
 
-std::mutex g_mutex;
-bool g_succeeded = false;
+// Never destroyed: detached delivery threads may read it while the process
+// ends.
+struct SendStatus {
+  std::mutex mutex;
+  bool succeeded = false;
+};
+
+SendStatus& Status() {
+  static SendStatus* const status = new SendStatus;
+  return *status;
+}
 
 }  // namespace
 
 bool LastSendSucceeded() {
-  std::lock_guard lock(g_mutex);
-  return g_succeeded;
+  SendStatus& status = Status();
+  std::lock_guard lock(status.mutex);
+  return status.succeeded;
 }
 
 void SetLastSendSucceeded(bool succeeded) {
-  std::lock_guard lock(g_mutex);
-  g_succeeded = succeeded;
+  SendStatus& status = Status();
+  std::lock_guard lock(status.mutex);
+  status.succeeded = succeeded;
 }
 
 }  // namespace usage_analytics

@@ -190,3 +190,52 @@ TEST_F(ConsumerTest, ShutdownCarriesUnsentRecordsToTheNextRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// After shutdown a record can only go to the staging file: when that cannot
+// be written, the record is refused rather than lost without a word.
+TEST_F(ConsumerTest, ARecordAfterShutdownIsStagedOrRefused) {
+  struct Case {
+    const char* name;
+    std::string stagingPath;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"staging file", Staging(), true},
+      {"no staging file", "", false},
+      {"staging path names a folder", Utils::WideToNarrow(folder_.Path().wstring(), Utils::kUtf8CodePage), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Consumer consumer(server_.Url(), c.stagingPath);
+    consumer.AddRecordText(Record(1));
+    consumer.Shutdown();
+    EXPECT_EQ(consumer.AddRecordText(Record(2)), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(ReadFile(folder_.File(L"staging.txt")), Record(1) + "\n" + Record(2) + "\n");
+    }
+  }
+  EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
+// A batch that was out when the consumer shut down and then failed joins the
+// staging file, after what shutdown saved.
+TEST_F(ConsumerTest, ABatchFailingAfterShutdownIsStaged) {
+  server_.AnswerWith({500});
+  server_.StallAnswers();
+  auto consumer = Make(server_.Url());
+  Fill(*consumer, 0, 2);
+  StandardErrorCapture errors;
+  auto flush = std::async(std::launch::async, [&] { return consumer->FlushPart(); });
+  ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(30)));
+  consumer->AddRecordText(Record(2));
+  consumer->Shutdown();
+  EXPECT_EQ(ReadFile(folder_.File(L"staging.txt")), Record(2) + "\n");
+  server_.ReleaseStalled();
+  EXPECT_FALSE(flush.get());
+  EXPECT_EQ(ReadFile(folder_.File(L"staging.txt")), Record(2) + "\n" + Record(0) + "\n" + Record(1) + "\n");
+  EXPECT_EQ(consumer->QueueLength(), 0u);
+}
+
+}  // namespace

@@ -97,6 +97,44 @@ TEST_F(SdkTest, OneBadPropertyKeyRefusesTheEvent) {
   EXPECT_TRUE(QueuedTexts().empty());
 }
 
+// SetObject of a property set ignores objects, but SetValue and MergeFrom of
+// a plain node can still bring one in; the record check refuses it.
+TEST_F(SdkTest, APropertySetHoldingAnObjectRefusesTheEvent) {
+  ASSERT_TRUE(Start("device-1"));
+  usage_analytics::utils::ObjectNode nested;
+  nested.SetObject("inner", Props({{"k", "v"}}));
+  PropertiesNode merged = Props({{"good", "1"}});
+  merged.MergeFrom(nested);
+  PropertiesNode given;
+  given.SetValue("inner", usage_analytics::utils::ValueNode::Object(Props({{"k", "v"}})));
+  for (const PropertiesNode* properties : {&merged, &given}) {
+    StandardErrorCapture errors;
+    EXPECT_FALSE(Sdk::Track("Launch", *properties));
+    EXPECT_EQ(errors.Text(), "The property 'inner' should not be Object type.");
+  }
+  EXPECT_TRUE(QueuedTexts().empty());
+}
+
+// The presets go into every record without the record checks, so a set
+// holding an object is refused when it is registered: none of it is merged.
+TEST_F(SdkTest, PresetsHoldingAnObjectAreRefused) {
+  ASSERT_TRUE(Start("device-1"));
+  usage_analytics::utils::ObjectNode nested;
+  nested.SetObject("inner", Props({{"k", "v"}}));
+  PropertiesNode presets = Props({{"plain", "1"}});
+  presets.MergeFrom(nested);
+  {
+    StandardErrorCapture errors;
+    Sdk::RegisterSuperProperties(presets);
+    EXPECT_EQ(errors.Text(), "The property 'inner' should not be Object type.");
+  }
+  ASSERT_TRUE(Sdk::Track("Launch", PropertiesNode()));
+  const Json::Value properties = Queued().back()["properties"];
+  EXPECT_FALSE(properties.isMember("inner"));
+  EXPECT_FALSE(properties.isMember("plain"));
+  EXPECT_EQ(properties["$lib"].asString(), "cpp");
+}
+
 TEST_F(SdkTest, TimePropertySetsTheRecordTime) {
   ASSERT_TRUE(Start("device-1"));
   PropertiesNode properties;

@@ -91,8 +91,8 @@ TEST_F(Transport, RedirectsAreNotFollowed) {
 }
 
 TEST_F(Transport, ServerDownFailsQuicklyWithLibcurlsReason) {
-  const std::string url =
-      "http://127.0.0.1:" + std::to_string(fixtures::ClosedLoopbackPort()) + "/sa?project=pc";
+  const fixtures::RefusingPort refusing;
+  const std::string url = refusing.Url();
   SetLastSendSucceeded(true);
   DiagCapture diag;
   StandardErrorCapture errors;
