@@ -19,7 +19,8 @@ std::optional<ConnectivityReading> ReadConnectivity() {
   if (SUCCEEDED(manager->GetConnectivity(&flags))) reading.flags = static_cast<uint32_t>(flags);
   if (reading.flags != 0) {
     VARIANT_BOOL connected = VARIANT_FALSE;
-    reading.internet = SUCCEEDED(manager->get_IsConnectedToInternet(&connected)) && connected != VARIANT_FALSE;
+    // get_IsConnectedToInternet: mingw's header names the property's slot without "get_".
+    reading.internet = SUCCEEDED(manager->IsConnectedToInternet(&connected)) && connected != VARIANT_FALSE;
   }
   manager->Release();
   CoFreeUnusedLibraries();
