@@ -120,6 +120,7 @@ void CMTCurlDownloader::StartDownload() {
 
 void CMTCurlDownloader::Start_Down(void* downloader) {
   auto* self = static_cast<CMTCurlDownloader*>(downloader);
+  if (self->Ending()) return;  // started during destruction: say nothing
   self->callback_(DL_CODE_START, 1.0, L"");
   DIAG_LOG(L"start download\r\n");
   if (self->path_.empty()) {
