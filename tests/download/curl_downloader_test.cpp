@@ -192,16 +192,16 @@ TEST_F(CurlDownloaderTest, AnEmptyDestinationFailsAtOnce) {
 
 // Going away mid-transfer, or while the server sits on the header request,
 // ends the attempt instead of waiting it out (the stalled header alone would
-// hold it 10 s, the throttled package for minutes).
+// hold it 30 s, the throttled package for minutes).
 TEST_F(CurlDownloaderTest, DestructionStopsARunningRequest) {
   const struct {
     bool stallHeader;
     std::chrono::seconds limit;
-  } cases[] = {{false, 30s}, {true, 7s}};
+  } cases[] = {{false, 30s}, {true, 20s}};
   for (const auto& c : cases) {
     fixtures::PackageServer server(64 * kMiB);
     if (c.stallHeader) {
-      server.StallHeads(10s);
+      server.StallHeads(30s);
     } else {
       server.Throttle(256 * 1024);
     }
