@@ -74,21 +74,42 @@ double DownloadOnce(const std::string& url, const std::filesystem::path& destina
   return final == DL_CODE_SUCCESS ? Seconds(Clock::now() - begun) : -1.0;
 }
 
-// When the segmented download's parts ended and when their join was done,
-// read from its diagnostic lines as they are written.
-struct JoinWatch {
+// When a download's transfer ended (the single-connection client's last
+// attempt, or the segmented download's last part) and when the segmented
+// download's join was done, read from the diagnostic lines as they are written.
+struct PhaseWatch {
   std::mutex mutex;
-  Clock::time_point partsDone, joined;
+  Clock::time_point transferred, joined;
   static void Observe(const wchar_t* text, void* self) {
-    auto* watch = static_cast<JoinWatch*>(self);
+    auto* watch = static_cast<PhaseWatch*>(self);
     const std::wstring line(text);
     std::lock_guard lock(watch->mutex);
-    if (line.find(L"(CMTCurlDownloader::downloadExe)") != std::wstring::npos &&
-        line.find(L"curl_easy_cleanup") != std::wstring::npos)
-      watch->partsDone = Clock::now();
+    if ((line.find(L"(CMTCurlDownloader::downloadExe)") != std::wstring::npos &&
+         line.find(L"curl_easy_cleanup") != std::wstring::npos) ||
+        (line.find(L"(CurlClient::Start)") != std::wstring::npos &&
+         line.find(L"end download") != std::wstring::npos))
+      watch->transferred = Clock::now();
     if (line.find(L"partPath::") != std::wstring::npos) watch->joined = Clock::now();
   }
 };
+
+// A download with its phases: whole seconds, transfer seconds, join seconds.
+struct Timed {
+  double whole = -1, transfer = 0, join = 0;
+};
+
+template <typename Downloader>
+Timed DownloadTimed(const std::string& url, const std::filesystem::path& destination) {
+  PhaseWatch watch;
+  SetDiagObserver(&PhaseWatch::Observe, &watch);
+  const auto begun = Clock::now();
+  Timed timed;
+  timed.whole = DownloadOnce<Downloader>(url, destination);
+  SetDiagObserver(nullptr, nullptr);
+  timed.transfer = Seconds(watch.transferred - begun);
+  if (watch.joined > watch.transferred) timed.join = Seconds(watch.joined - watch.transferred);
+  return timed;
+}
 
 struct Best {
   double value = 0;
@@ -123,27 +144,23 @@ int main() {
       std::filesystem::remove(destination);
       const double one = DownloadOnce<CCurlDownloader>(url, destination);
       std::filesystem::remove(destination);
-      JoinWatch watch;
-      SetDiagObserver(&JoinWatch::Observe, &watch);
-      const auto begun = Clock::now();
-      const double two = DownloadOnce<CMTCurlDownloader>(url, destination);
-      SetDiagObserver(nullptr, nullptr);
-      const double share = two > 0 ? Seconds(watch.joined - watch.partsDone) / Seconds(Clock::now() - begun) : 0;
+      const Timed two = DownloadTimed<CMTCurlDownloader>(url, destination);
+      const double share = two.whole > 0 ? two.join / two.whole : 0;
       std::filesystem::remove(destination);
       const auto peerBegun = Clock::now();
       const std::string digest =
           Run("curl -s -o '" + destination.string() + "' '" + url + "' && md5sum '" + destination.string() + "'");
       const double peerSeconds = Seconds(Clock::now() - peerBegun);
-      if (one <= 0 || two <= 0 || digest.rfind(server.Md5(), 0) != 0) {
+      if (one <= 0 || two.whole <= 0 || digest.rfind(server.Md5(), 0) != 0) {
         std::printf("  round %d failed\n", round + 1);
         continue;
       }
       single.Add(mib / one);
-      segmented.Add(mib / two);
+      segmented.Add(mib / two.whole);
       peer.Add(mib / peerSeconds);
       joinShare = share;
       std::printf("  round %d: CCurlDownloader %8.1f   CMTCurlDownloader %8.1f (join %.0f %%)   curl -o + md5sum %8.1f\n",
-                  round + 1, mib / one, mib / two, 100 * share, mib / peerSeconds);
+                  round + 1, mib / one, mib / two.whole, 100 * share, mib / peerSeconds);
     }
     if (peer.value > 0) {
       std::printf("  best: single %.1f, segmented %.1f, curl+md5sum %.1f MiB/s\n", single.value, segmented.value,
@@ -163,23 +180,29 @@ int main() {
     const double mib = static_cast<double>(server.Size()) / kMiB;
     std::printf("download of %.0f MiB at %llu MiB/s per connection, %d rounds (MiB/s)\n", mib,
                 static_cast<unsigned long long>(kRate / kMiB), kThrottledRounds);
-    Best single, segmented;
+    Best single, segmented, singleTransfer, segmentedTransfer;
     for (int round = 0; round < kThrottledRounds; ++round) {
       std::filesystem::remove(destination);
-      const double one = DownloadOnce<CCurlDownloader>(url, destination);
+      const Timed one = DownloadTimed<CCurlDownloader>(url, destination);
       std::filesystem::remove(destination);
-      const double two = DownloadOnce<CMTCurlDownloader>(url, destination);
-      if (one <= 0 || two <= 0) {
+      const Timed two = DownloadTimed<CMTCurlDownloader>(url, destination);
+      if (one.whole <= 0 || two.whole <= 0) {
         std::printf("  round %d failed\n", round + 1);
         continue;
       }
-      single.Add(mib / one);
-      segmented.Add(mib / two);
-      std::printf("  round %d: CCurlDownloader %8.1f   CMTCurlDownloader %8.1f   ratio %.2f\n", round + 1,
-                  mib / one, mib / two, one / two);
+      single.Add(mib / one.whole);
+      segmented.Add(mib / two.whole);
+      singleTransfer.Add(mib / one.transfer);
+      segmentedTransfer.Add(mib / two.transfer);
+      std::printf("  round %d: CCurlDownloader %8.1f   CMTCurlDownloader %8.1f   ratio %.2f"
+                  "   (transfers alone: ratio %.2f; join %.2f s)\n",
+                  round + 1, mib / one.whole, mib / two.whole, one.whole / two.whole, one.transfer / two.transfer,
+                  two.join);
     }
-    if (single.value > 0)
-      std::printf("  best: segmented / single %.2f (target >= 1.80)\n", segmented.value / single.value);
+    if (single.value > 0) {
+      std::printf("  best: segmented / single %.2f (target >= 1.80); transfers alone %.2f\n",
+                  segmented.value / single.value, segmentedTransfer.value / singleTransfer.value);
+    }
   }
 
   {

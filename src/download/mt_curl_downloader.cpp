@@ -22,6 +22,9 @@ constexpr auto kRetryPause = 400ms;
 constexpr auto kPartStartGap = 100ms;
 constexpr auto kFinishPoll = 200ms;
 constexpr size_t kJoinBlock = 1024;
+// The streams' own buffers: the join still copies through its 1024 bytes, but
+// reaches the disk in far fewer, larger reads and writes.
+constexpr size_t kJoinStreamBuffer = 256 * 1024;
 constexpr long kConnectTimeoutSeconds = 60;
 constexpr long kReceiveBuffer = 512 * 1024;
 constexpr int kPartialFile = 18;
@@ -53,7 +56,7 @@ CMTCurlDownloader::~CMTCurlDownloader() {
   worker.reset();  // joins
   {
     std::unique_lock lock(mutex_);
-    threadsEnded_.wait(lock, [this] { return threads_ == 0; });
+    threadsChanged_.wait(lock, [this] { return threads_ == 0; });
   }
   ReleaseParts();
   RemovePartFiles();  // a download given up leaves nothing behind
@@ -92,7 +95,7 @@ void CMTCurlDownloader::ThreadEnded() {
   // The thread's last touch of the downloader: the destructor may run as
   // soon as the lock is released.
   std::lock_guard lock(mutex_);
-  if (--threads_ == 0) threadsEnded_.notify_all();
+  if (--threads_ == 0) threadsChanged_.notify_all();
 }
 
 void CMTCurlDownloader::StartDownload() {
@@ -246,7 +249,8 @@ void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* self, DownloadPartN
   }
   if (part->file) std::fclose(part->file);
   part->file = nullptr;
-  --self->running_;
+  std::lock_guard lock(self->mutex_);
+  if (--self->running_ == 0) self->threadsChanged_.notify_all();
 }
 
 int CMTCurlDownloader::downloadExe(DownloadPartNode* part) {
@@ -326,11 +330,13 @@ int CMTCurlDownloader::AggregateProgress(void* downloader, curl_off_t, curl_off_
 bool CMTCurlDownloader::JoinParts() {
   FILE* first = Utils::OpenFileStream(PartPath(0), L"ab+");
   bool whole = first != nullptr;
+  if (first) std::setvbuf(first, nullptr, _IOFBF, kJoinStreamBuffer);
   char block[kJoinBlock];
   for (size_t i = 1; whole && i < parts_.size(); ++i) {
     FILE* part = Utils::OpenFileStream(parts_[i]->path, L"rb");
     // A part that cannot be read would leave a package with a hole.
     whole = part != nullptr;
+    if (part) std::setvbuf(part, nullptr, _IOFBF, kJoinStreamBuffer);
     size_t count;
     while (whole && (count = std::fread(block, 1, sizeof block, part)) > 0)
       whole = std::fwrite(block, 1, count, first) == count;
@@ -349,7 +355,11 @@ bool CMTCurlDownloader::JoinParts() {
 }
 
 void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* self) {
-  while (self->running_ > 0) std::this_thread::sleep_for(kFinishPoll);
+  {
+    // Polled every 200 ms, and woken as soon as the last part ends.
+    std::unique_lock lock(self->mutex_);
+    while (self->running_ > 0) self->threadsChanged_.wait_for(lock, kFinishPoll);
+  }
   if (self->Ending()) return;  // the destructor releases the parts
 
   int failure = 0;

@@ -78,7 +78,7 @@ class CMTCurlDownloader : public CDownloader {
   bool retried_ = false;
   std::unique_ptr<Utils::Thread> worker_;
 
-  std::condition_variable threadsEnded_;
+  std::condition_variable threadsChanged_;  // the last part or the last thread ended
   int threads_ = 0;             // part and finishing threads alive
   std::atomic<bool> ending_{false};
 };
