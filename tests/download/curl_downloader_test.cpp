@@ -252,12 +252,23 @@ TEST_F(CurlDownloaderTest, AStartFromAnotherThreadDuringAQueuedRestartRunsOneWor
     std::unique_lock lock(mutex);
     ASSERT_TRUE(changed.wait_for(lock, 60s, [&] { return queued; }));
   }
-  std::thread other([&] { downloader->StartDownload(); });
-  if (!notes.WaitForEnds(1)) {
+  bool returned = false;
+  std::thread other([&] {
+    downloader->StartDownload();
+    std::lock_guard lock(mutex);
+    returned = true;
+    changed.notify_all();
+  });
+  bool ended = notes.WaitForEnds(1);
+  {
+    std::unique_lock lock(mutex);
+    ended = changed.wait_for(lock, 60s, [&] { return returned; }) && ended;
+  }
+  if (!ended) {
     // Deadlocked: leave the stuck threads behind rather than hang the run.
     other.detach();
     downloader.release();
-    FAIL() << "the restart never ended";
+    FAIL() << "the restart or the second start never ended";
   }
   other.join();
   downloader.reset();

@@ -282,6 +282,24 @@ TEST_F(MTCurlDownloaderTest, ADigestMismatchRetriesOnceThenFails) {
   EXPECT_FALSE(PartFilesLeft());
 }
 
+// The one retry is shared: after a transfer failure has used it, a digest
+// mismatch on the restart fails for good.
+TEST_F(MTCurlDownloaderTest, TransferFailuresAndDigestMismatchesShareTheOneRetry) {
+  fixtures::PackageServer server(3 * kMiB);
+  server.AnswerGetWith(500);
+  Notes notes;
+  {
+    CMTCurlDownloader downloader(notes.Callback(), Wide(server.PackageUrl(std::string(32, '0'))),
+                                 Destination());
+    notes.RestartOnRetry(&downloader, [&] { server.AnswerGetWith(0); });
+    downloader.StartDownload();
+    ASSERT_TRUE(notes.WaitForEnds(1));
+  }
+  EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_RETRY, DL_CODE_START, DL_CODE_MD5_NOTICE,
+                                             DL_CODE_FAIL}));
+  EXPECT_EQ(notes.All().back().value, 0.0);
+}
+
 // Discovery that fails ends the download at once with value 0, never with
 // a retry request, and fetches nothing.
 TEST_F(MTCurlDownloaderTest, AFailedDiscoveryFailsRightAfterTheStart) {
