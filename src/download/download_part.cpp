@@ -4,14 +4,12 @@
 
 namespace {
 
-constexpr int64_t kSplitUnit = 10485760;
-constexpr int64_t kMaxParts = 2;
 constexpr long kPartialContent = 206;
 
 }  // namespace
 
 std::vector<PartRange> SplitIntoParts(int64_t length) {
-  const int64_t count = std::clamp<int64_t>(length / kSplitUnit, 1, kMaxParts);
+  const int64_t count = std::clamp<int64_t>(length / kSplitUnit, 1, int64_t{kMaxParts});
   const int64_t base = length / count;
   std::vector<PartRange> parts;
   for (int64_t i = 0; i < count; ++i) {

@@ -16,8 +16,11 @@ struct PartRange {
   bool operator==(const PartRange&) const = default;
 };
 
-// One range per 10 MiB unit, at least one and at most two; the last range
-// takes the remainder.
+constexpr int64_t kSplitUnit = 10485760;
+constexpr int kMaxParts = 2;
+
+// One range per 10 MiB unit, at least one and at most kMaxParts; the last
+// range takes the remainder.
 std::vector<PartRange> SplitIntoParts(int64_t length);
 
 struct DownloadPartNode {

@@ -28,7 +28,6 @@ constexpr size_t kJoinStreamBuffer = 256 * 1024;
 constexpr long kConnectTimeoutSeconds = 60;
 constexpr long kReceiveBuffer = 512 * 1024;
 constexpr int kPartialFile = 18;
-constexpr int kPartCount = 2;  // the most there can be; cleaning up removes both names
 
 std::wstring CurlText(int code) {
   return Utils::NarrowToWide(curl_easy_strerror(static_cast<CURLcode>(code)), Utils::kUtf8CodePage);
@@ -65,7 +64,7 @@ CMTCurlDownloader::~CMTCurlDownloader() {
 std::wstring CMTCurlDownloader::PartPath(int index) const { return path_ + L"_" + std::to_wstring(index); }
 
 void CMTCurlDownloader::RemovePartFiles() {
-  for (int i = 0; i < kPartCount; ++i) Utils::RemoveFile(PartPath(i));
+  for (int i = 0; i < kMaxParts; ++i) Utils::RemoveFile(PartPath(i));  // every name there can be
 }
 
 void CMTCurlDownloader::ReleaseParts() {
