@@ -1,7 +1,11 @@
-// How fast a package comes down: CCurlDownloader (transfer and digest check)
-// against curl's own command line followed by md5sum, on the same loopback
-// server in the same run; GetFileMd5 against md5sum on one file; and the
-// peak memory of a download for two package sizes, which should not differ.
+// How fast a package comes down: the single-connection and the segmented
+// downloader (transfer, join and digest check) against curl's own command
+// line followed by md5sum, on the same loopback server in the same run; the
+// two downloaders against each other with every connection throttled, where
+// two connections should nearly halve the time; the share of the segmented
+// download spent joining its parts; GetFileMd5 against md5sum on one file;
+// and the peak memory of a download for two package sizes, which should not
+// differ.
 #include <curl/curl.h>
 #include <unistd.h>
 
@@ -15,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "app/diag_tap.h"
 #include "download/curl_downloader.h"
 #include "download/file_md5.h"
+#include "download/mt_curl_downloader.h"
 #include "fixtures/package_server.h"
 
 namespace {
@@ -24,6 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr uint64_t kMiB = 1048576;
 constexpr int kRounds = 3;
+constexpr int kThrottledRounds = 2;
 
 double Seconds(Clock::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
 
@@ -43,25 +50,71 @@ std::string Run(const std::string& command) {
   return pclose(pipe) == 0 ? output : std::string();
 }
 
-// One download with the downloader; seconds, or a negative value on failure.
+// One download with a downloader; seconds, or a negative value on failure.
+template <typename Downloader>
 double DownloadOnce(const std::string& url, const std::filesystem::path& destination) {
   std::mutex mutex;
   std::condition_variable changed;
   int final = 0;
-  CCurlDownloader downloader(
-      [&](int code, double, const std::wstring&) {
-        if (code != DL_CODE_SUCCESS && code != DL_CODE_FAIL) return;
-        std::lock_guard lock(mutex);
-        final = code;
-        changed.notify_all();
-      },
-      std::wstring(url.begin(), url.end()), destination.wstring());
-  const auto begun = Clock::now();
-  downloader.StartDownload();
-  std::unique_lock lock(mutex);
-  changed.wait_for(lock, std::chrono::minutes(5), [&] { return final != 0; });
+  Clock::time_point begun;
+  {
+    Downloader downloader(
+        [&](int code, double, const std::wstring&) {
+          if (code != DL_CODE_SUCCESS && code != DL_CODE_FAIL) return;
+          std::lock_guard lock(mutex);
+          final = code;
+          changed.notify_all();
+        },
+        std::wstring(url.begin(), url.end()), destination.wstring());
+    begun = Clock::now();
+    downloader.StartDownload();
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::minutes(5), [&] { return final != 0; });
+  }
   return final == DL_CODE_SUCCESS ? Seconds(Clock::now() - begun) : -1.0;
 }
+
+// When a download's transfer ended (the single-connection client's last
+// attempt, or the segmented download's last part) and when the segmented
+// download's join was done, read from the diagnostic lines as they are written.
+struct PhaseWatch {
+  std::mutex mutex;
+  Clock::time_point transferred, joined;
+  static void Observe(const wchar_t* text, void* self) {
+    auto* watch = static_cast<PhaseWatch*>(self);
+    const std::wstring line(text);
+    std::lock_guard lock(watch->mutex);
+    if ((line.find(L"(CMTCurlDownloader::downloadExe)") != std::wstring::npos &&
+         line.find(L"curl_easy_cleanup") != std::wstring::npos) ||
+        (line.find(L"(CurlClient::Start)") != std::wstring::npos &&
+         line.find(L"end download") != std::wstring::npos))
+      watch->transferred = Clock::now();
+    if (line.find(L"partPath::") != std::wstring::npos) watch->joined = Clock::now();
+  }
+};
+
+// A download with its phases: whole seconds, transfer seconds, join seconds.
+struct Timed {
+  double whole = -1, transfer = 0, join = 0;
+};
+
+template <typename Downloader>
+Timed DownloadTimed(const std::string& url, const std::filesystem::path& destination) {
+  PhaseWatch watch;
+  SetDiagObserver(&PhaseWatch::Observe, &watch);
+  const auto begun = Clock::now();
+  Timed timed;
+  timed.whole = DownloadOnce<Downloader>(url, destination);
+  SetDiagObserver(nullptr, nullptr);
+  timed.transfer = Seconds(watch.transferred - begun);
+  if (watch.joined > watch.transferred) timed.join = Seconds(watch.joined - watch.transferred);
+  return timed;
+}
+
+struct Best {
+  double value = 0;
+  void Add(double v) { value = std::max(value, v); }
+};
 
 long PeakRssKiB() {
   std::ifstream status("/proc/self/status");
@@ -85,28 +138,70 @@ int main() {
     const std::string url = server.PackageUrl();
     const double mib = static_cast<double>(server.Size()) / kMiB;
     std::printf("download of %.0f MiB over loopback, %d rounds (MiB/s)\n", mib, kRounds);
-    std::vector<double> ours, theirs;
+    Best single, segmented, peer;
+    double joinShare = 0;
     for (int round = 0; round < kRounds; ++round) {
       std::filesystem::remove(destination);
-      const double mine = DownloadOnce(url, destination);
+      const double one = DownloadOnce<CCurlDownloader>(url, destination);
       std::filesystem::remove(destination);
-      const auto begun = Clock::now();
+      const Timed two = DownloadTimed<CMTCurlDownloader>(url, destination);
+      const double share = two.whole > 0 ? two.join / two.whole : 0;
+      std::filesystem::remove(destination);
+      const auto peerBegun = Clock::now();
       const std::string digest =
           Run("curl -s -o '" + destination.string() + "' '" + url + "' && md5sum '" + destination.string() + "'");
-      const double peer = Seconds(Clock::now() - begun);
-      if (mine <= 0 || digest.rfind(server.Md5(), 0) != 0) {
+      const double peerSeconds = Seconds(Clock::now() - peerBegun);
+      if (one <= 0 || two.whole <= 0 || digest.rfind(server.Md5(), 0) != 0) {
         std::printf("  round %d failed\n", round + 1);
         continue;
       }
-      ours.push_back(mib / mine);
-      theirs.push_back(mib / peer);
-      std::printf("  round %d: CCurlDownloader+digest %8.1f   curl -o + md5sum %8.1f   ratio %.2f\n",
-                  round + 1, ours.back(), theirs.back(), ours.back() / theirs.back());
+      single.Add(mib / one);
+      segmented.Add(mib / two.whole);
+      peer.Add(mib / peerSeconds);
+      joinShare = share;
+      std::printf("  round %d: CCurlDownloader %8.1f   CMTCurlDownloader %8.1f (join %.0f %%)   curl -o + md5sum %8.1f\n",
+                  round + 1, mib / one, mib / two.whole, 100 * share, mib / peerSeconds);
     }
-    if (!ours.empty()) {
-      const double a = *std::max_element(ours.begin(), ours.end());
-      const double b = *std::max_element(theirs.begin(), theirs.end());
-      std::printf("  best: %.1f vs %.1f MiB/s, ratio %.2f (target >= 0.90)\n", a, b, a / b);
+    if (peer.value > 0) {
+      std::printf("  best: single %.1f, segmented %.1f, curl+md5sum %.1f MiB/s\n", single.value, segmented.value,
+                  peer.value);
+      std::printf("  single / curl+md5sum %.2f (target >= 0.95), segmented / curl+md5sum %.2f (target >= 0.95)\n",
+                  single.value / peer.value, segmented.value / peer.value);
+      std::printf("  segmented / single %.2f (target >= 0.90); join share of the last segmented download %.0f %%\n",
+                  segmented.value / single.value, 100 * joinShare);
+    }
+  }
+
+  {
+    constexpr uint64_t kRate = 40 * kMiB;
+    fixtures::PackageServer server(256 * kMiB);
+    server.Throttle(kRate);
+    const std::string url = server.PackageUrl();
+    const double mib = static_cast<double>(server.Size()) / kMiB;
+    std::printf("download of %.0f MiB at %llu MiB/s per connection, %d rounds (MiB/s)\n", mib,
+                static_cast<unsigned long long>(kRate / kMiB), kThrottledRounds);
+    Best single, segmented, singleTransfer, segmentedTransfer;
+    for (int round = 0; round < kThrottledRounds; ++round) {
+      std::filesystem::remove(destination);
+      const Timed one = DownloadTimed<CCurlDownloader>(url, destination);
+      std::filesystem::remove(destination);
+      const Timed two = DownloadTimed<CMTCurlDownloader>(url, destination);
+      if (one.whole <= 0 || two.whole <= 0) {
+        std::printf("  round %d failed\n", round + 1);
+        continue;
+      }
+      single.Add(mib / one.whole);
+      segmented.Add(mib / two.whole);
+      singleTransfer.Add(mib / one.transfer);
+      segmentedTransfer.Add(mib / two.transfer);
+      std::printf("  round %d: CCurlDownloader %8.1f   CMTCurlDownloader %8.1f   ratio %.2f"
+                  "   (transfers alone: ratio %.2f; join %.2f s)\n",
+                  round + 1, mib / one.whole, mib / two.whole, one.whole / two.whole, one.transfer / two.transfer,
+                  two.join);
+    }
+    if (single.value > 0) {
+      std::printf("  best: segmented / single %.2f (target >= 1.80); transfers alone %.2f\n",
+                  segmented.value / single.value, segmentedTransfer.value / singleTransfer.value);
     }
   }
 
@@ -148,7 +243,7 @@ int main() {
     std::filesystem::remove(destination);
     ResetPeakRss();
     const long before = PeakRssKiB();
-    const double seconds = DownloadOnce(url, destination);
+    const double seconds = DownloadOnce<CCurlDownloader>(url, destination);
     std::printf("  %3llu MiB package: peak %ld KiB (%ld before)%s\n",
                 static_cast<unsigned long long>(size / kMiB), PeakRssKiB(), before,
                 seconds > 0 ? "" : "   DOWNLOAD FAILED");

@@ -7,6 +7,7 @@
 
 #include "app/diag_log.h"
 #include "app/event_helpers.h"
+#include "download/tls_trust.h"
 #include "utils/files.h"
 #include "utils/text_convert.h"
 
@@ -58,6 +59,10 @@ CURLcode CurlClient::PrepareHeaderRequest(CURL* handle, const std::string& url) 
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlClient::StopCallback);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+  // Nor one that sits on the question.
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds_);
+  if (code == CURLE_OK) code = ApplyTrustedAuthority(handle);
   return code;
 }
 
@@ -143,6 +148,11 @@ int CurlClient::Download(const std::wstring& partPath) {
   keep(curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this));
   keep(curl_easy_setopt(handle_, CURLOPT_FAILONERROR, 1L));
   keep(curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds));
+  // A server that stops sending mid-body would otherwise hold the installer,
+  // which ignores close while it installs, for ever.
+  keep(curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, 1L));
+  keep(curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds_));
+  keep(ApplyTrustedAuthority(handle_));
 
   // 64-bit all the way: packages of 2 GiB and more resume at the right byte.
   const std::optional<int64_t> size = Utils::FileSize(partPath);

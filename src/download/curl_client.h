@@ -20,6 +20,9 @@ class CurlClient {
   static constexpr int kPartFileUnavailable = -996;
   // More hops than any sane server needs; a redirect loop ends here.
   static constexpr long kMaxRedirects = 30;
+  // A transfer that stays under 1 byte per second this long has stalled; it
+  // ends with libcurl's time-out code and costs the budget like any failure.
+  static constexpr long kLowSpeedSeconds = 30;
 
   CurlClient(const std::wstring& url, const std::wstring& path, void* user, ProgressSink sink);
   // Deletes the part file.
@@ -51,6 +54,8 @@ class CurlClient {
   const std::wstring& LastError() const { return lastError_; }
   // Safe from any thread; the transfer ends at its next progress call.
   void Stop() { stop_ = true; }
+  // Tests shorten the stall window; before Start only.
+  void SetLowSpeedTime(long seconds) { lowSpeedSeconds_ = seconds; }
 
  private:
   int Download(const std::wstring& partPath);
@@ -70,4 +75,5 @@ class CurlClient {
   std::atomic<bool> stop_{false};
   std::wstring lastError_;
   std::string effectiveUrl_;
+  long lowSpeedSeconds_ = kLowSpeedSeconds;
 };

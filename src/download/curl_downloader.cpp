@@ -5,7 +5,6 @@
 #include "app/diag_log.h"
 #include "download/file_md5.h"
 #include "utils/files.h"
-#include "utils/thread_platform.h"
 
 namespace {
 
@@ -29,17 +28,35 @@ CCurlDownloader::CCurlDownloader(DownloadCallback callback, const std::wstring& 
 CCurlDownloader::~CCurlDownloader() {
   // Abort the transfer in flight rather than wait out a whole package.
   client_.Stop();
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
   for (;;) {
     std::unique_ptr<Utils::Thread> worker;
     {
       std::lock_guard lock(mutex_);
-      ending_ = true;
       worker = std::move(worker_);
       if (!worker) worker = std::move(retired_);
     }
     if (!worker) break;
-    worker->Join();
+    worker.reset();  // joins, outside the lock the worker may be waiting for
   }
+}
+
+bool CCurlDownloader::Ending() const {
+  std::lock_guard lock(mutex_);
+  return ending_;
+}
+
+bool CCurlDownloader::LaunchWorkerLocked() {
+  worker_ = std::make_unique<Utils::Thread>(this, L"ABDEF", &CCurlDownloader::dlThreadFun);
+  if (worker_->Id() == Utils::Thread::kNoId) {
+    worker_.reset();  // nothing to join: no thread was made
+    return false;
+  }
+  worker_->Resume();
+  return true;
 }
 
 void CCurlDownloader::StartDownload() {
@@ -47,65 +64,80 @@ void CCurlDownloader::StartDownload() {
   {
     std::lock_guard lock(mutex_);
     if (ending_) return;
-    if (worker_ && worker_->Id() != Utils::Thread::kNoId &&
-        worker_->Id() == Utils::thread_platform::CurrentThreadId()) {
+    if (activeThread_ == std::this_thread::get_id()) {
       // Never wait for ourselves: the body's end starts the next worker.
       restartQueued_ = true;
       return;
     }
     previous = std::move(worker_);
   }
-  if (previous) previous->Join();  // another thread: waiting is safe
-  previous.reset();
+  previous.reset();  // another thread's worker: joined outside the lock
+  bool launched;
+  {
+    std::lock_guard lock(mutex_);
+    // A restart the previous worker had queued has already begun.
+    if (ending_ || worker_) return;
+    launched = LaunchWorkerLocked();
+  }
+  if (!launched) callback_(DL_CODE_FAIL, 1.0, L"");
+}
+
+bool CCurlDownloader::BeginWorker() {
+  std::unique_ptr<Utils::Thread> retired;
+  {
+    std::lock_guard lock(mutex_);
+    retired = std::move(retired_);
+  }
+  retired.reset();  // the worker before this one, past its body by now
   std::lock_guard lock(mutex_);
-  worker_ = std::make_unique<Utils::Thread>(this, L"ABDEF", &CCurlDownloader::dlThreadFun);
-  worker_->Resume();
+  if (ending_) return false;  // started during destruction: say nothing
+  activeThread_ = std::this_thread::get_id();
+  return true;
+}
+
+void CCurlDownloader::HandOver() {
+  std::unique_ptr<Utils::Thread> stale;
+  bool failed = false;
+  {
+    std::lock_guard lock(mutex_);
+    activeThread_ = {};
+    if (!restartQueued_) return;
+    restartQueued_ = false;
+    if (ending_) return;
+    stale = std::move(retired_);
+    retired_ = std::move(worker_);  // this thread's own object, joined by the next worker
+    failed = !LaunchWorkerLocked();
+  }
+  stale.reset();
+  if (failed) callback_(DL_CODE_FAIL, 1.0, L"");
 }
 
 void CCurlDownloader::dlThreadFun(void* downloader) {
   auto* self = static_cast<CCurlDownloader*>(downloader);
-  std::unique_ptr<Utils::Thread> retired;
-  {
-    std::lock_guard lock(self->mutex_);
-    retired = std::move(self->retired_);
-  }
-  if (retired) retired->Join();  // the worker before this one, past its body by now
-  retired.reset();
-
-  self->Run();
-
-  std::lock_guard lock(self->mutex_);
-  if (self->restartQueued_ && !self->ending_) {
-    self->restartQueued_ = false;
-    self->retired_ = std::move(self->worker_);
-    self->worker_ = std::make_unique<Utils::Thread>(self, L"ABDEF", &CCurlDownloader::dlThreadFun);
-    self->worker_->Resume();
-  }
-}
-
-void CCurlDownloader::Run() {
-  callback_(DL_CODE_START, 1.0, L"");
-  if (path_.empty()) {
-    callback_(DL_CODE_FAIL, 1.0, L"");
+  if (!self->BeginWorker()) return;
+  self->callback_(DL_CODE_START, 1.0, L"");
+  if (self->path_.empty()) {
+    self->callback_(DL_CODE_FAIL, 1.0, L"");
+    self->HandOver();
     return;
   }
   int budget = kRetryBudget;
   int result;
-  while ((result = client_.Start()) != 0) {
+  while ((result = self->client_.Start()) != 0) {
     budget -= result == kPartialFile ? 1 : 2;
-    bool ending;
-    {
-      std::lock_guard lock(mutex_);
-      ending = ending_;
-    }
-    if (budget <= 0 || ending) {
-      callback_(DL_CODE_FAIL, result, L"LibCurl");
+    if (budget <= 0 || self->Ending()) {
+      self->callback_(DL_CODE_FAIL, result, L"LibCurl");
+      self->HandOver();
       return;
     }
     DIAG_LOG(L"CurlDownLoader Code=%d\r\n", result);
-    pause_(kRetryPause);
+    self->pause_(kRetryPause);
   }
+  self->FinishDownload();
+  self->HandOver();
+}
 
+void CCurlDownloader::FinishDownload() {
   const std::string expected = GetUrlMd5(client_.EffectiveUrl());
   if (expected.size() == 32) {
     const std::string actual = GetFileMd5(path_);

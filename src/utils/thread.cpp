@@ -8,8 +8,15 @@
 
 namespace Utils {
 
+namespace {
+thread_local bool refuseCreations = false;
+}
+
+void Thread::RefuseCreationsOnThisThread(bool refuse) { refuseCreations = refuse; }
+
 Thread::Thread(void* argument, const std::wstring& name, Body body)
     : body_(std::move(body)), argument_(argument), name_(name) {
+  if (refuseCreations) return;  // as if the system had no thread to give
   try {
     thread_ = std::thread([this] { CallBack(this); });
   } catch (const std::system_error&) {

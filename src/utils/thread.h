@@ -24,6 +24,10 @@ class Thread {
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
 
+  // For tests: while set on the calling thread, the Threads it constructs
+  // get no system thread, as when the system refuses one.
+  static void RefuseCreationsOnThisThread(bool refuse);
+
   // Lets the body run; for the owner. Later calls do nothing.
   void Resume();
 

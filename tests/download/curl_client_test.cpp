@@ -48,16 +48,16 @@ TEST_F(CurlClientTest, RefusesPackagesUnderOneMebibyteAfterBothDiscoveryTries) {
       EXPECT_TRUE(HoldsPackage(Destination(), c.size));
       EXPECT_FALSE(Utils::FileExists(client.Path(true)));
       EXPECT_EQ(Count(requests, "HEAD"), 1u);
-      EXPECT_EQ(CountLines(diag, L"(CurlClient::Start)"), 3u);  // start, result, end
+      EXPECT_EQ(CountMessages(diag, L"CurlClient::Start", L"error:0:No error\r\n"), 1u);
     } else {
       // Head, then the address and length queries of the second try; no body.
       EXPECT_EQ(Count(requests, "HEAD"), 3u);
       EXPECT_EQ(Count(requests, "GET"), 0u);
       EXPECT_FALSE(Utils::FileExists(client.Path(true)));
-      EXPECT_EQ(CountLines(diag, L"error:-998:Unknown error\r\n"), 1u);
+      EXPECT_EQ(CountMessages(diag, L"CurlClient::Start", L"error:-998:Unknown error\r\n"), 1u);
     }
-    EXPECT_EQ(CountLines(diag, L"start download\r\n"), 1u);
-    EXPECT_EQ(CountLines(diag, L"end download\r\n"), 1u);
+    EXPECT_EQ(CountMessages(diag, L"CurlClient::Start", L"start download\r\n"), 1u);
+    EXPECT_EQ(CountMessages(diag, L"CurlClient::Start", L"end download\r\n"), 1u);
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::path(Destination()), ignored);
   }
@@ -94,7 +94,8 @@ TEST_F(CurlClientTest, ResumesACutTransferFromThePartFileWithoutNewDiscovery) {
   server.Throttle(kMiB);
   ASSERT_EQ(client.Start(), 0);
   ASSERT_FALSE(percentages.empty());
-  EXPECT_GT(percentages.front(), 50.0);
+  // Exactly 50 when the first evaluation comes before any new byte.
+  EXPECT_GE(percentages.front(), 50.0);
   const auto requests = server.PackageRequests();
   ASSERT_EQ(requests.size(), before + 1);  // one GET, no header request
   EXPECT_EQ(requests.back().method, "GET");
@@ -262,6 +263,22 @@ TEST_F(CurlClientTest, AnUnopenablePartFileIsReportedWithItsReason) {
                     nullptr);
   EXPECT_EQ(client.Start(), CurlClient::kPartFileUnavailable);
   EXPECT_FALSE(client.LastError().empty());
+}
+
+// A server that stops sending mid-body and keeps the connection open: the
+// attempt ends with libcurl's time-out once the transfer has stayed under 1
+// byte per second for the window (shortened here), well before the server
+// would give up and close (which would end it with code 18 instead).
+TEST_F(CurlClientTest, ATransferThatStallsMidBodyEndsWithATimeOut) {
+  fixtures::PackageServer server(2 * kMiB);
+  server.StallGetsAfter(kMiB / 2, 1);
+  CurlClient client(Wide(server.PackageUrl()), Destination(), nullptr, nullptr);
+  client.SetLowSpeedTime(2);
+  EXPECT_EQ(client.Start(), CURLE_OPERATION_TIMEDOUT);
+  EXPECT_EQ(Utils::FileSize(client.Path(true)).value_or(-1), static_cast<int64_t>(kMiB / 2));
+  ASSERT_EQ(client.Start(), 0);  // resumed from the half megabyte held
+  EXPECT_EQ(server.PackageRequests().back().range, "bytes=" + std::to_string(kMiB / 2) + "-");
+  EXPECT_TRUE(HoldsPackage(Destination(), server.Size()));
 }
 
 // A package past 4 GiB resumes at the right byte and its length survives;

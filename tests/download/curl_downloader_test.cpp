@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "download/curl_downloader.h"
@@ -21,55 +22,6 @@ namespace {
 using namespace download_test;
 using namespace std::chrono_literals;
 constexpr uint64_t kMiB = 1048576;
-
-struct Note {
-  int code;
-  double value;
-  std::wstring text;
-};
-
-// Collects notifications from the worker; on DL_CODE_RETRY it restarts the
-// downloader from inside the notification, as the install job does.
-class Notes {
- public:
-  DownloadCallback Callback() {
-    return [this](int code, double value, const std::wstring& text) {
-      if (code == DL_CODE_RETRY && downloader_) downloader_->StartDownload();
-      std::lock_guard lock(mutex_);
-      notes_.push_back({code, value, text});
-      changed_.notify_all();
-    };
-  }
-  void RestartOnRetry(CDownloader* downloader) { downloader_ = downloader; }
-
-  // Waits (bounded) for the `count`-th final notification (success or failure).
-  bool WaitForEnds(size_t count, std::chrono::seconds limit = 60s) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return Ends() >= count; });
-  }
-  std::vector<Note> All() {
-    std::lock_guard lock(mutex_);
-    return notes_;
-  }
-  // The codes without the progress notes.
-  std::vector<int> Codes() {
-    std::vector<int> codes;
-    for (const Note& note : All())
-      if (note.code != DL_CODE_PROGRESS) codes.push_back(note.code);
-    return codes;
-  }
-
- private:
-  size_t Ends() const {
-    size_t ends = 0;
-    for (const Note& note : notes_) ends += note.code == DL_CODE_SUCCESS || note.code == DL_CODE_FAIL;
-    return ends;
-  }
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Note> notes_;
-  CDownloader* downloader_ = nullptr;
-};
 
 // Records the pauses between attempts instead of sleeping through them.
 struct Pauses {
@@ -123,8 +75,9 @@ TEST_F(CurlDownloaderTest, SpendsTheRetryBudgetByFailureKind) {
     EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_FAIL})) << c.code;
     EXPECT_EQ(all.back().value, c.code);
     EXPECT_EQ(all.back().text, L"LibCurl");
-    EXPECT_EQ(CountLines(diag, L"start download\r\n"), c.attempts) << c.code;
-    EXPECT_EQ(CountLines(diag, L"CurlDownLoader Code=" + std::to_wstring(c.code) + L"\r\n"),
+    EXPECT_EQ(CountMessages(diag, L"CurlClient::Start", L"start download\r\n"), c.attempts) << c.code;
+    EXPECT_EQ(CountMessages(diag, L"CCurlDownloader::dlThreadFun",
+                            L"CurlDownLoader Code=" + std::to_wstring(c.code) + L"\r\n"),
               c.attempts - 1);
     EXPECT_EQ(pauses.seen, std::vector<std::chrono::milliseconds>(c.attempts - 1, 500ms)) << c.code;
     if (c.fault == kCutEveryTime) {
@@ -148,11 +101,14 @@ TEST_F(CurlDownloaderTest, ASuccessfulRunNotifiesInOrder) {
   fixtures::PackageServer server(2 * kMiB);
   server.Throttle(800 * 1024);
   Notes notes;
+  const auto begun = std::chrono::steady_clock::now();
   {
     CCurlDownloader downloader(notes.Callback(), Wide(server.RedirectUrl(2)), Destination());
     downloader.StartDownload();
     ASSERT_TRUE(notes.WaitForEnds(1));
   }
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - begun);
   EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_SUCCESS}));
   const auto all = notes.All();
   EXPECT_EQ(all.front().value, 1.0);
@@ -168,7 +124,8 @@ TEST_F(CurlDownloaderTest, ASuccessfulRunNotifiesInOrder) {
     last = note.value;
   }
   EXPECT_GE(progress, 1u);
-  EXPECT_LE(progress, 4u);  // about 2.5 s of transfer
+  // At most one per calendar second touched, however long a loaded machine takes.
+  EXPECT_LE(progress, static_cast<size_t>(seconds.count()) + 2);
 }
 
 TEST_F(CurlDownloaderTest, ADigestMismatchRetriesOnceThenFails) {
@@ -197,7 +154,7 @@ TEST_F(CurlDownloaderTest, ADigestMismatchRetriesOnceThenFails) {
   const auto requests = server.PackageRequests();
   EXPECT_EQ(Count(requests, "GET"), 2u);
   EXPECT_EQ(Count(requests, "HEAD"), 1u);
-  EXPECT_EQ(CountLines(diag, L"THREAD BEGIN"), 2u);
+  EXPECT_EQ(CountMessages(diag, L"Utils::Thread::CallBack", L"THREAD BEGIN\r\n"), 2u);
 }
 
 TEST_F(CurlDownloaderTest, AnAddressWithoutADigestStillSucceeds) {
@@ -235,16 +192,16 @@ TEST_F(CurlDownloaderTest, AnEmptyDestinationFailsAtOnce) {
 
 // Going away mid-transfer, or while the server sits on the header request,
 // ends the attempt instead of waiting it out (the stalled header alone would
-// hold it 10 s, the throttled package for minutes).
+// hold it 30 s, the throttled package for minutes).
 TEST_F(CurlDownloaderTest, DestructionStopsARunningRequest) {
   const struct {
     bool stallHeader;
     std::chrono::seconds limit;
-  } cases[] = {{false, 30s}, {true, 7s}};
+  } cases[] = {{false, 30s}, {true, 20s}};
   for (const auto& c : cases) {
     fixtures::PackageServer server(64 * kMiB);
     if (c.stallHeader) {
-      server.StallHeads(10s);
+      server.StallHeads(30s);
     } else {
       server.Throttle(256 * 1024);
     }
@@ -264,3 +221,89 @@ TEST_F(CurlDownloaderTest, DestructionStopsARunningRequest) {
 }
 
 }  // namespace
+
+// While the first worker is inside its DL_CODE_RETRY notification (with the
+// restart queued), another thread asks for a start too: it waits for that
+// worker, finds the queued restart begun, and neither thread holds the
+// downloader's lock while it waits for a worker.
+TEST_F(CurlDownloaderTest, AStartFromAnotherThreadDuringAQueuedRestartRunsOneWorker) {
+  fixtures::PackageServer server(kMiB);
+  Notes notes;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool queued = false;
+  std::unique_ptr<CCurlDownloader> downloader;
+  downloader = std::make_unique<CCurlDownloader>(
+      [&](int code, double value, const std::wstring& text) {
+        if (code == DL_CODE_RETRY) {
+          downloader->StartDownload();  // queued: this is the worker itself
+          {
+            std::lock_guard lock(mutex);
+            queued = true;
+          }
+          changed.notify_all();
+          std::this_thread::sleep_for(300ms);  // let the other start reach its wait
+        }
+        notes.Callback()(code, value, text);
+      },
+      Wide(server.PackageUrl(std::string(32, '0'))), Destination());
+  downloader->StartDownload();
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 60s, [&] { return queued; }));
+  }
+  bool returned = false;
+  std::thread other([&] {
+    downloader->StartDownload();
+    std::lock_guard lock(mutex);
+    returned = true;
+    changed.notify_all();
+  });
+  bool ended = notes.WaitForEnds(1);
+  {
+    std::unique_lock lock(mutex);
+    ended = changed.wait_for(lock, 60s, [&] { return returned; }) && ended;
+  }
+  if (!ended) {
+    // Deadlocked: leave the stuck threads behind rather than hang the run.
+    other.detach();
+    downloader.release();
+    FAIL() << "the restart or the second start never ended";
+  }
+  other.join();
+  downloader.reset();
+  EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_RETRY,
+                                             DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_FAIL}));
+  EXPECT_EQ(Count(server.PackageRequests(), "GET"), 2u);
+}
+
+// A worker the system cannot give a thread to still ends the download with
+// DL_CODE_FAIL: started by the owner, or handed over from inside DL_CODE_RETRY.
+TEST_F(CurlDownloaderTest, AWorkerThatCannotBeCreatedEndsInFailure) {
+  for (const bool handOver : {false, true}) {
+    fixtures::PackageServer server(kMiB);
+    Notes notes;
+    CCurlDownloader* self = nullptr;
+    CCurlDownloader downloader(
+        [&](int code, double value, const std::wstring& text) {
+          notes.Callback()(code, value, text);
+          if (code == DL_CODE_RETRY) {
+            Utils::Thread::RefuseCreationsOnThisThread(true);  // this worker's thread only
+            self->StartDownload();
+          }
+        },
+        Wide(server.PackageUrl(std::string(32, '0'))), Destination());
+    self = &downloader;
+    if (!handOver) Utils::Thread::RefuseCreationsOnThisThread(true);
+    downloader.StartDownload();
+    Utils::Thread::RefuseCreationsOnThisThread(false);
+    ASSERT_TRUE(notes.WaitForEnds(1)) << handOver;
+    const std::vector<int> expected =
+        handOver ? std::vector<int>{DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_RETRY, DL_CODE_FAIL}
+                 : std::vector<int>{DL_CODE_FAIL};
+    EXPECT_EQ(notes.Codes(), expected) << handOver;
+    EXPECT_EQ(notes.All().back().value, 1.0) << handOver;
+    EXPECT_EQ(notes.All().back().text, L"") << handOver;
+    EXPECT_EQ(Count(server.PackageRequests(), "GET"), handOver ? 1u : 0u) << handOver;
+  }
+}

@@ -1,14 +1,20 @@
-// What the download tests share: libcurl set up once, files read back, and a
-// package compared with what the server generated.
+// What the download tests share: libcurl set up once, files read back, a
+// package compared with what the server generated, diagnostic lines taken
+// apart, and the notifications a downloader sends.
 #pragma once
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "download/downloader.h"
 #include "fixtures/package_server.h"
 #include "support/diag_capture.h"
 #include "utils/files.h"
@@ -27,13 +33,6 @@ inline bool HoldsPackage(const std::wstring& path, uint64_t size) {
   std::string expected(bytes->size(), '\0');
   fixtures::PackageBytes(0, expected.size(), expected.data());
   return *bytes == expected;
-}
-
-inline size_t CountLines(const DiagCapture& capture, const std::wstring& text) {
-  const auto lines = capture.Lines();
-  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::wstring& line) {
-    return line.find(text) != std::wstring::npos;
-  }));
 }
 
 // A diagnostic line split into the function it names and its message.
@@ -55,9 +54,74 @@ inline std::vector<DiagMessage> Messages(const DiagCapture& capture) {
   return messages;
 }
 
+// Lines with exactly this tag and message.
+inline size_t CountMessages(const DiagCapture& capture, const std::wstring& function,
+                            const std::wstring& message) {
+  const auto messages = Messages(capture);
+  return static_cast<size_t>(std::count(messages.begin(), messages.end(), DiagMessage{function, message}));
+}
+
 inline size_t Count(const std::vector<fixtures::PackageRequest>& requests, const std::string& method) {
   return static_cast<size_t>(std::count_if(requests.begin(), requests.end(),
                                            [&](const auto& request) { return request.method == method; }));
 }
+
+struct Note {
+  int code;
+  double value;
+  std::wstring text;
+};
+
+// Collects notifications from the downloader's threads; on DL_CODE_RETRY it
+// restarts the downloader from inside the notification, as the install job
+// does (after `beforeRestart`, which lets a test change the server).
+class Notes {
+ public:
+  DownloadCallback Callback() {
+    return [this](int code, double value, const std::wstring& text) {
+      {
+        std::lock_guard lock(mutex_);
+        notes_.push_back({code, value, text});
+        changed_.notify_all();
+      }
+      if (code != DL_CODE_RETRY || !downloader_) return;
+      if (beforeRestart_) beforeRestart_();
+      downloader_->StartDownload();
+    };
+  }
+  void RestartOnRetry(CDownloader* downloader, std::function<void()> beforeRestart = nullptr) {
+    downloader_ = downloader;
+    beforeRestart_ = std::move(beforeRestart);
+  }
+
+  // Waits (bounded) for the `count`-th final notification (success or failure).
+  bool WaitForEnds(size_t count, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return Ends() >= count; });
+  }
+  std::vector<Note> All() {
+    std::lock_guard lock(mutex_);
+    return notes_;
+  }
+  // The codes without the progress notes.
+  std::vector<int> Codes() {
+    std::vector<int> codes;
+    for (const Note& note : All())
+      if (note.code != DL_CODE_PROGRESS) codes.push_back(note.code);
+    return codes;
+  }
+
+ private:
+  size_t Ends() const {
+    size_t ends = 0;
+    for (const Note& note : notes_) ends += note.code == DL_CODE_SUCCESS || note.code == DL_CODE_FAIL;
+    return ends;
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Note> notes_;
+  CDownloader* downloader_ = nullptr;
+  std::function<void()> beforeRestart_;
+};
 
 }  // namespace download_test

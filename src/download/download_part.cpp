@@ -1,0 +1,44 @@
+#include "download/download_part.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr long kPartialContent = 206;
+
+}  // namespace
+
+std::vector<PartRange> SplitIntoParts(int64_t length) {
+  const int64_t count = std::clamp<int64_t>(length / kSplitUnit, 1, int64_t{kMaxParts});
+  const int64_t base = length / count;
+  std::vector<PartRange> parts;
+  for (int64_t i = 0; i < count; ++i) {
+    const bool last = i == count - 1;
+    parts.push_back({i * base, last ? base + length % count : base});
+  }
+  return parts;
+}
+
+void DownloadPartNode::Release() {
+  if (file) std::fclose(file);
+  file = nullptr;
+  if (handle) curl_easy_cleanup(handle);
+  handle = nullptr;
+}
+
+size_t WritePart(char* data, size_t size, size_t count, void* pointer) {
+  auto* node = static_cast<DownloadPartNode*>(pointer);
+  if (!node || !node->file || node->position > node->end) return 0;
+  if (node->requestedFrom > 0) {
+    // A whole package sent for a later range would be stored at its start.
+    long status = 0;
+    curl_easy_getinfo(node->handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status != kPartialContent) return 0;
+  }
+  const int64_t room = node->end - node->position + 1;
+  const size_t wanted = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size * count), room));
+  const size_t written = std::fwrite(data, 1, wanted, node->file);
+  node->position += static_cast<int64_t>(written);
+  node->received += static_cast<int64_t>(written);
+  return written;
+}

@@ -1,0 +1,49 @@
+// One byte range of a segmented download: its part file, its position and
+// end, its own libcurl handle, and the writer that keeps it inside its range.
+#pragma once
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// A range of the package: `size` bytes from `offset`.
+struct PartRange {
+  int64_t offset;
+  int64_t size;
+  bool operator==(const PartRange&) const = default;
+};
+
+constexpr int64_t kSplitUnit = 10485760;
+constexpr int kMaxParts = 2;
+
+// One range per 10 MiB unit, at least one and at most kMaxParts; the last
+// range takes the remainder.
+std::vector<PartRange> SplitIntoParts(int64_t length);
+
+struct DownloadPartNode {
+  static constexpr int kWaiting = -1;      // waiting or running
+  static constexpr int kComplete = 0;
+  static constexpr int kFileUnavailable = -2;
+
+  FILE* file = nullptr;     // the part file, opened for appending
+  int64_t position = 0;     // absolute offset of the next byte to receive
+  int64_t end = 0;          // absolute offset of the part's last byte
+  int64_t requestedFrom = 0;  // where the current attempt's range begins
+  CURL* handle = nullptr;   // reused across the part's attempts
+  std::string address;      // the effective address
+  std::wstring path;        // the part file
+  int status = kWaiting;    // or a libcurl code of the last transfer
+  std::atomic<int64_t> received{0};  // bytes the part file holds
+
+  // Closes the file and releases the handle.
+  void Release();
+};
+
+// libcurl's write function of a part (its data is the node). It writes up to
+// the part's last byte and refuses the rest, which ends the transfer with a
+// write error; so does a body that is not the part's range (a server that
+// answered a range after the first byte with the whole package).
+size_t WritePart(char* data, size_t size, size_t count, void* node);
