@@ -16,6 +16,11 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+struct Size {
+  int cx = 0, cy = 0;
+  bool operator==(const Size&) const = default;
+};
+
 // The part both rectangles cover (empty when they do not meet).
 inline Rect Intersect(const Rect& a, const Rect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),

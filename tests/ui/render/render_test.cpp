@@ -50,6 +50,7 @@ TEST(ImageDescription, PairsAndTheirEndings) {
       {L"file='res\\mainWnd\\installPrg2.png'  corner='2,2,2,2'", L"res\\mainWnd\\installPrg2.png", {}, {2, 2, 2, 2}},
       {L"file='a.png'dest='1,1,1,1'", L"a.png", {}, {}},       // no blank after the quote
       {L"file='a.png'\tdest='1,1,1,1'", L"a.png", {}, {}},     // a tab is no blank here
+      {L"\r\nfile\t=\n'a.png' dest\r=\v'1,2,3,4'", L"a.png", {1, 2, 3, 4}, {}},  // blanks elsewhere
       {L"file = 'a.png' scale9='1,2,3,4'", L"a.png", {}, {1, 2, 3, 4}},
       {L"file='' dest='1,2,3,4'", L"file='' dest='1,2,3,4'", {1, 2, 3, 4}, {}},  // empty values skipped
       {L"file='a.png' dest='5,6", L"a.png", {}, {}},          // unterminated value ends the parse
@@ -237,11 +238,36 @@ TEST(SkinImage, DecodingPremultipliesAndMasks) {
   EXPECT_FALSE(DecodeImage(nullptr, 0, 0));
 }
 
+TEST(SkinImage, PicturesPastTheSideLimitAreNoImage) {
+  // Small files, since a single colour packs well; without the limit each
+  // would decode.
+  const struct {
+    int width, height;
+    bool decodes;
+  } cases[] = {
+      {kMaxImageSide, 1, true},
+      {1, kMaxImageSide, true},
+      {kMaxImageSide + 1, 1, false},
+      {1, kMaxImageSide + 1, false},
+      {16384, 2, false},
+  };
+  for (const auto& c : cases) {
+    const std::string png = PngOf(c.width, c.height, std::vector<uint8_t>(size_t(c.width) * c.height * 4, 0x7F));
+    const auto image = DecodeImage(png.data(), png.size(), 0);
+    EXPECT_EQ(image.has_value(), c.decodes) << c.width << " x " << c.height;
+    if (image) {
+      EXPECT_EQ(image->pixels.At(c.width - 1, c.height - 1), 0x7F3F3F3Fu);
+    }
+  }
+}
+
 TEST(SkinImage, ColorSwatches) {
-  EXPECT_EQ(ColorSwatch(L"#FF1675FE")->pixels.At(0, 0), 0xFF1675FEu);
-  EXPECT_EQ(ColorSwatch(L"80FF0000")->pixels.At(0, 0), 0x80800000u);
-  EXPECT_FALSE(ColorSwatch(L"#GG000000"));
-  EXPECT_FALSE(ColorSwatch(L""));
+  EXPECT_EQ(ColorSwatch(L"#FF1675FE").pixels.At(0, 0), 0xFF1675FEu);
+  EXPECT_EQ(ColorSwatch(L"80FF0000").pixels.At(0, 0), 0x80800000u);
+  EXPECT_EQ(ColorSwatch(L"0xFF102030").pixels.At(0, 0), 0xFF102030u);
+  EXPECT_EQ(ColorSwatch(L"#FF0000").pixels.At(0, 0), 0u);  // no alpha byte: transparent
+  EXPECT_EQ(ColorSwatch(L"#GG000000").pixels.At(0, 0), 0u);  // no digits
+  EXPECT_TRUE(ColorSwatch(L"#GG000000").alpha);
 }
 
 TEST(Shapes, FillsAndGradient) {
@@ -368,6 +394,9 @@ TEST(LanguageTable, TokensOfKnownIdsAreReplaced) {
       {L"50% %{7}", L"50% 安装"},
       {L"%{} %{x} %{7", L"%{} %{x} %{7"},
       {L"%%{7}", L"%安装"},
+      {L"%{0000000007}", L"安装"},  // ten digits are still one id
+      {L"%{4294967303}", L"%{4294967303}"},  // 2^32 + 7 is no id, not 7
+      {L"%{99999999999999999999999}", L"%{99999999999999999999999}"},
   };
   for (const auto& c : cases) EXPECT_EQ(SkinUI::ReplaceLanguageTokens(c.text), c.drawn) << c.text;
   SkinUI::ClearLanguageTexts();
