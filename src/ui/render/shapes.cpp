@@ -110,17 +110,33 @@ void FillColor(Surface& surface, const Rect& rect, Color color) {
       surface.At(x, y) = BlendPixel(surface.At(x, y), source, 255);
 }
 
+namespace {
+
+// Step `step` of `steps` from `from` to `to`, channel by channel.
+Color GradientStep(Color from, Color to, int step, int steps) {
+  Color color = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = static_cast<int>((from >> shift) & 0xFF), b = static_cast<int>((to >> shift) & 0xFF);
+    const int value = steps > 1 ? a + (b - a) * step / (steps - 1) : a;
+    color |= static_cast<Color>(value) << shift;
+  }
+  return color;
+}
+
+}  // namespace
+
 void FillVerticalGradient(Surface& surface, const Rect& rect, Color top, Color bottom) {
   const int height = rect.Height();
-  for (int row = 0; row < height; ++row) {
-    Color color = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const int from = static_cast<int>((top >> shift) & 0xFF), to = static_cast<int>((bottom >> shift) & 0xFF);
-      const int value = height > 1 ? from + (to - from) * row / (height - 1) : from;
-      color |= static_cast<Color>(value) << shift;
-    }
-    FillColor(surface, {rect.left, rect.top + row, rect.right, rect.top + row + 1}, color);
-  }
+  for (int row = 0; row < height; ++row)
+    FillColor(surface, {rect.left, rect.top + row, rect.right, rect.top + row + 1},
+              GradientStep(top, bottom, row, height));
+}
+
+void FillHorizontalGradient(Surface& surface, const Rect& rect, Color left, Color right) {
+  const int width = rect.Width();
+  for (int column = 0; column < width; ++column)
+    FillColor(surface, {rect.left + column, rect.top, rect.left + column + 1, rect.bottom},
+              GradientStep(left, right, column, width));
 }
 
 void DrawLine(Surface& surface, const Rect& rect, int penWidth, Color color, int penStyle) {
@@ -131,11 +147,12 @@ void DrawLine(Surface& surface, const Rect& rect, int penWidth, Color color, int
   const int dx = std::abs(rect.right - rect.left), dy = -std::abs(rect.bottom - rect.top);
   const int stepX = rect.left < rect.right ? 1 : -1, stepY = rect.top < rect.bottom ? 1 : -1;
   int error = dx + dy;
-  for (;;) {
+  // The end point itself is not drawn, as with the system's lines: a line
+  // along a control's edge from its left to its right stays inside it.
+  while (x != rect.right || y != rect.bottom) {
     if (pen.Next())
       FillClipped(surface, {x - width / 2, y - width / 2, x - width / 2 + width, y - width / 2 + width},
                   Opaque(color));
-    if (x == rect.right && y == rect.bottom) break;
     const int doubled = 2 * error;
     if (doubled >= dy) error += dy, x += stepX;
     if (doubled <= dx) error += dx, y += stepY;

@@ -285,6 +285,13 @@ TEST(Shapes, FillsAndGradient) {
   EXPECT_EQ(gradient.At(0, 0), 0xFF000000u);
   EXPECT_EQ(gradient.At(0, 2), 0xFF00007Fu);
   EXPECT_EQ(gradient.At(0, 4), 0xFF0000FFu);
+
+  Surface across(5, 2, 0xFFFFFFFF);
+  FillHorizontalGradient(across, {0, 0, 5, 1}, 0xFF000000, 0x00FF0000);  // alpha fades too
+  EXPECT_EQ(across.At(0, 0), 0xFF000000u);
+  EXPECT_EQ(across.At(2, 0), 0xFFBE7F7Fu);  // half way: 0x807F0000 over white
+  EXPECT_EQ(across.At(4, 0), 0xFFFFFFFFu);  // fully transparent: nothing
+  EXPECT_EQ(across.At(2, 1), 0xFFFFFFFFu);  // only the rectangle
 }
 
 TEST(Shapes, OutlinesStayInsideAndIgnoreAlpha) {
@@ -303,8 +310,28 @@ TEST(Shapes, OutlinesStayInsideAndIgnoreAlpha) {
 
   Surface line(5, 5);
   DrawLine(line, {0, 0, 4, 4}, 1, 0xFFABCDEF);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(line.At(i, i), 0xFFABCDEFu);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(line.At(i, i), 0xFFABCDEFu);
+  EXPECT_EQ(line.At(4, 4), 0u);  // the end point is not drawn
   EXPECT_EQ(line.At(4, 0), 0u);
+}
+
+TEST(Shapes, BorderOfOneLinePerSideStaysInsideTheControl) {
+  // A 6 x 6 control at (2, 2) with a border drawn as four lines, each from
+  // one corner of the item rectangle along a side.
+  Surface surface(12, 12);
+  const Rect item{2, 2, 8, 8};
+  DrawLine(surface, {item.left, item.top, item.right, item.top}, 1, 0xFF000001);
+  DrawLine(surface, {item.left, item.top, item.left, item.bottom}, 1, 0xFF000002);
+  DrawLine(surface, {item.right - 1, item.top, item.right - 1, item.bottom}, 1, 0xFF000003);
+  DrawLine(surface, {item.left, item.bottom - 1, item.right, item.bottom - 1}, 1, 0xFF000004);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool onEdge = Contains(item, {x, y}) && (x == 2 || x == 7 || y == 2 || y == 7);
+      EXPECT_EQ(surface.At(x, y) != 0, onEdge) << x << "," << y;
+    }
+  Surface dot(3, 3);
+  DrawLine(dot, {1, 1, 1, 1}, 1, 0xFF000001);  // no length: nothing
+  EXPECT_EQ(dot.At(1, 1), 0u);
 }
 
 // The top row of a 1-pixel outline as text: '#' drawn, '.' not.
@@ -335,7 +362,7 @@ TEST(Shapes, PenStylesDashOnePixelPensOnly) {
     DrawRectangleOutline(rectangle, rectangle.Bounds(), c.width, 0xFF102030, c.style);
     EXPECT_EQ(TopRow(rectangle), c.topRow);
     Surface line(30, 1);
-    DrawLine(line, {0, 0, 29, 0}, c.width, 0xFF102030, c.style);
+    DrawLine(line, {0, 0, 30, 0}, c.width, 0xFF102030, c.style);
     EXPECT_EQ(TopRow(line), c.topRow);
   }
 
@@ -452,30 +479,61 @@ TEST(ImageDescriptionState, LoadsOncePerHostAndDrawsOnEveryPaint) {
   SkinUI::ImageTable host;
   SkinUI::ImageDescriptionState state;
   state.SetText(L"file='res\\check.png' dest='0,2,15,16' ");
-  EXPECT_FALSE(state.Draw(nullptr, nullptr, false, {0, 0, 20, 20}, {0, 0, 20, 20}));  // no host: nothing
+  Surface surface(20, 20);
+  EXPECT_EQ(state.Draw(surface, nullptr, false, {0, 0, 20, 20}, {0, 0, 20, 20}), ImageDraw::Unavailable);  // no host
   EXPECT_EQ(state.Image(), nullptr);
-  EXPECT_FALSE(state.Draw(nullptr, &host, false, {0, 0, 20, 20}, {0, 0, 20, 20}));  // loads only
+  EXPECT_TRUE(state.Load(&host, false));  // loads only
   ASSERT_NE(state.Image(), nullptr);
   EXPECT_EQ(host.Find(L"res\\check.png"), state.Image());
 
   std::filesystem::remove(file);  // decoded once: the table keeps serving it
-  Surface surface(20, 20);
-  EXPECT_TRUE(state.Draw(&surface, &host, false, {2, 0, 20, 20}, surface.Bounds()));
+  EXPECT_EQ(surface.Pixels(), Surface(20, 20).Pixels());
+  EXPECT_EQ(state.Draw(surface, &host, false, {2, 0, 20, 20}, surface.Bounds()), ImageDraw::Drawn);
   EXPECT_EQ(surface.At(2, 2), 0xFF1675FEu);
   EXPECT_EQ(surface.At(16, 15), 0xFF1675FEu);
   EXPECT_EQ(surface.At(2, 1), 0u);
   EXPECT_EQ(surface.At(17, 2), 0u);
-  // Outside the paint rectangle nothing is drawn.
-  EXPECT_FALSE(state.Draw(&surface, &host, false, {2, 0, 20, 20}, {0, 17, 20, 20}));
+  // Outside the paint rectangle nothing is drawn, which is not the same as
+  // having nothing to draw.
+  EXPECT_EQ(state.Draw(surface, &host, false, {2, 0, 20, 20}, {0, 17, 20, 20}), ImageDraw::Outside);
+  EXPECT_EQ(state.Draw(surface, &host, false, {2, 0, 20, 20}, surface.Bounds(), Rect{30, 0, 40, 10}),
+            ImageDraw::Outside);  // a replacement destination outside the item
+
+  // A replacement destination stands for the description's own.
+  Surface moved(20, 20);
+  EXPECT_EQ(state.Draw(moved, &host, false, {0, 0, 20, 20}, moved.Bounds(), Rect{5, 5, 10, 8}), ImageDraw::Drawn);
+  EXPECT_EQ(moved.At(5, 5), 0xFF1675FEu);
+  EXPECT_EQ(moved.At(9, 7), 0xFF1675FEu);
+  EXPECT_EQ(moved.At(10, 7), 0u);
+  EXPECT_EQ(moved.At(5, 8), 0u);
+  EXPECT_EQ(moved.At(0, 2), 0u);
 
   SkinUI::ImageDescriptionState other;
   other.SetText(L"res\\check.png");  // the same name comes from the host's table
-  EXPECT_TRUE(other.Draw(&surface, &host, false, {0, 0, 15, 14}, surface.Bounds()));
+  EXPECT_EQ(other.Draw(surface, &host, false, {0, 0, 15, 14}, surface.Bounds()), ImageDraw::Drawn);
   EXPECT_EQ(other.Image(), state.Image());
 
   SkinUI::ImageDescriptionState missing;
   missing.SetText(L"file='res\\none.png'");
-  EXPECT_FALSE(missing.Draw(&surface, &host, false, {0, 0, 20, 20}, surface.Bounds()));
+  EXPECT_EQ(missing.Draw(surface, &host, false, {0, 0, 20, 20}, surface.Bounds()), ImageDraw::Unavailable);
+  SkinUI::ImageDescriptionState empty;
+  EXPECT_EQ(empty.Draw(surface, &host, false, {0, 0, 20, 20}, surface.Bounds()), ImageDraw::Unavailable);
+
+  // Adding a name again replaces the picture where it stands: the state's
+  // image stays valid and shows the new one.
+  const TImage* before = state.Image();
+  std::vector<uint8_t> red;
+  for (int i = 0; i < 4 * 4; ++i) red.insert(red.end(), {255, 0, 0, 255});
+  const std::string redPng = PngOf(4, 4, red);
+  EXPECT_EQ(host.Add(L"res\\check.png", *DecodeImage(redPng.data(), redPng.size(), 0)), before);
+  EXPECT_EQ(state.Image(), before);
+  EXPECT_EQ(before->Width(), 4);
+  Surface replaced(20, 20);
+  EXPECT_EQ(state.Draw(replaced, &host, false, {0, 0, 20, 20}, replaced.Bounds()), ImageDraw::Drawn);
+  // The source is cut to the new picture and stretched over the destination.
+  EXPECT_EQ(replaced.At(0, 2), 0xFFFF0000u);
+  EXPECT_EQ(replaced.At(14, 15), 0xFFFF0000u);
+  EXPECT_EQ(replaced.At(15, 2), 0u);
   SkinUI::SetSkinFolderPath(L"");
 }
 
@@ -489,7 +547,7 @@ TEST(ImageDescriptionState, SharedModeKeepsTheImageForEveryHost) {
   SkinUI::ImageTable sharing, plain;
   SkinUI::ImageDescriptionState first;
   first.SetText(L"res\\shared-dot.png");
-  first.Draw(nullptr, &sharing, true, {0, 0, 1, 1}, {0, 0, 1, 1});
+  first.Load(&sharing, true);
   ASSERT_NE(first.Image(), nullptr);
   EXPECT_EQ(sharing.Find(L"res\\shared-dot.png"), nullptr);  // kept in the shared table instead
   EXPECT_EQ(SkinUI::SharedImageTable().Find(L"res\\shared-dot.png"), first.Image());
@@ -498,7 +556,7 @@ TEST(ImageDescriptionState, SharedModeKeepsTheImageForEveryHost) {
   SkinUI::ImageDescriptionState second;
   second.SetText(L"file='res\\shared-dot.png' source='0,0,9,9'");  // cut to the picture
   Surface surface(3, 3);
-  EXPECT_TRUE(second.Draw(&surface, &plain, false, {1, 1, 2, 2}, surface.Bounds()));
+  EXPECT_EQ(second.Draw(surface, &plain, false, {1, 1, 2, 2}, surface.Bounds()), ImageDraw::Drawn);
   EXPECT_EQ(second.Image(), first.Image());
   EXPECT_EQ(surface.At(1, 1), 0xFF1675FEu);
   EXPECT_EQ(surface.At(2, 2), 0u);
