@@ -51,6 +51,7 @@ file(GLOB skin_art_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/skin-art/
 kelvra_host_tool(skin-art ${skin_art_sources} ${CMAKE_SOURCE_DIR}/tools/common/png_encode.cpp
                  ${CMAKE_SOURCE_DIR}/src/ui/render/text_engine.cpp
                  ${CMAKE_SOURCE_DIR}/src/ui/render/text_engine_posix.cpp
+                 ${CMAKE_SOURCE_DIR}/src/ui/render/surface.cpp
                  ${CMAKE_SOURCE_DIR}/src/utils/text_convert_posix.cpp
                  FLAGS -I${CMAKE_SOURCE_DIR}/src ${skin_art_font_flags} LIBS z freetype fontconfig
                  DEPENDS ${skin_art_headers} ${CMAKE_SOURCE_DIR}/tools/common/png_encode.h

@@ -14,27 +14,26 @@ namespace {
 // One part of the image: `source` stretched (or tiled) into `destination`,
 // drawn only inside `clip`. Corner sizes come from the skin and may exceed
 // the picture; a part whose source reaches outside the image is left out,
-// as the system's alpha blending refuses such a source.
+// as the system's alpha blending refuses such a source. The surface's clip
+// holds too.
 void DrawPart(Surface& surface, const TImage& image, const Rect& destination, const Rect& source,
               const ImageDrawing& drawing, bool xtiled, bool ytiled) {
   if (destination.IsEmpty() || source.IsEmpty()) return;
   if (Intersect(source, image.pixels.Bounds()) != source) return;
-  const Rect clip = Intersect(Intersect(destination, drawing.paint), surface.Bounds());
-  if (clip.IsEmpty()) return;
   const bool blend = drawing.alpha || drawing.fade != 255;
   const int64_t dw = destination.Width(), dh = destination.Height();
   const int64_t sw = source.Width(), sh = source.Height();
-  for (int y = clip.top; y < clip.bottom; ++y) {
+  surface.ForEachClippedRow(Intersect(destination, drawing.paint), [&](int y, int left, int right) {
     const int64_t offsetY = y - destination.top;
     const int sy = source.top + static_cast<int>(ytiled ? offsetY % sh : offsetY * sh / dh);
     const uint32_t* from = image.pixels.Row(sy);
     uint32_t* to = surface.Row(y);
-    for (int x = clip.left; x < clip.right; ++x) {
+    for (int x = left; x < right; ++x) {
       const int64_t offsetX = x - destination.left;
       const int sx = source.left + static_cast<int>(xtiled ? offsetX % sw : offsetX * sw / dw);
       to[x] = blend ? BlendPixel(to[x], from[sx], drawing.fade) : from[sx];
     }
-  }
+  });
 }
 
 }  // namespace

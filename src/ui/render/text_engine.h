@@ -49,7 +49,7 @@ class ITextEngineUI {
 std::unique_ptr<ITextEngineUI> CreateTextEngine();
 
 // Spreads the colour over coverage values (0..255, one per pixel of `area`,
-// rows from the top) onto the surface, inside `clip`.
+// rows from the top) onto the surface, inside `clip` and the surface's clip.
 void BlendCoverage(Surface& surface, const Rect& area, const uint8_t* coverage, Color color,
                    const Rect& clip);
 

@@ -565,3 +565,113 @@ TEST(ImageDescriptionState, SharedModeKeepsTheImageForEveryHost) {
 }
 
 }  // namespace
+
+#include <functional>
+
+#include "ui/render/text_engine.h"
+
+namespace {
+
+// Every drawing routine, each asked to cover the whole 24 x 16 surface.
+struct Routine {
+  const char* name;
+  std::function<void(Surface&)> draw;
+};
+
+std::vector<Routine> EveryRoutine() {
+  static const TImage picture = CodedImage(6, 6);
+  static const TImage half = [] {
+    TImage image = CodedImage(24, 16);
+    for (uint32_t& p : image.pixels.Pixels()) p = 0x80402010;
+    image.alpha = true;
+    return image;
+  }();
+  const Rect all{0, 0, 24, 16};
+  const auto image = [all](const TImage& from, Corners corners, bool xtiled) {
+    return [all, &from, corners, xtiled](Surface& s) {
+      ImageDrawing d;
+      d.destination = all;
+      d.paint = all;
+      d.source = from.pixels.Bounds();
+      d.corners = corners;
+      d.alpha = from.alpha;
+      d.xtiled = xtiled;
+      DrawImage(s, from, d);
+    };
+  };
+  return {
+      {"opaque fill", [all](Surface& s) { FillColor(s, all, 0xFF102030); }},
+      {"blended fill", [all](Surface& s) { FillColor(s, all, 0x80102030); }},
+      {"vertical gradient", [all](Surface& s) { FillVerticalGradient(s, all, 0xFF000000, 0xFF0000FF); }},
+      {"horizontal gradient", [all](Surface& s) { FillHorizontalGradient(s, all, 0xFF000000, 0xFF0000FF); }},
+      {"image 1:1", image(half, {}, false)},
+      {"nine parts", image(picture, {2, 2, 2, 2}, false)},
+      {"tiled centre", image(picture, {1, 1, 1, 1}, true)},
+      {"outline", [all](Surface& s) { DrawRectangleOutline(s, {3, 2, 21, 14}, 3, 0xFF102030); }},
+      {"dashed outline", [all](Surface& s) { DrawRectangleOutline(s, {3, 2, 21, 14}, 1, 0xFF102030, kPenDot); }},
+      {"round outline", [all](Surface& s) { DrawRoundRectangleOutline(s, {2, 1, 22, 15}, 8, 8, 2, 0xFF102030); }},
+      {"line", [all](Surface& s) { DrawLine(s, {0, 0, 24, 16}, 3, 0xFF102030); }},
+      {"text", [all](Surface& s) {
+         FontSpec font;
+         font.height = 20;
+         CreateTextEngine()->Draw(s, all, L"视频视频视频", 0xFF102030, font, kTextCenter | kTextVCenter | kTextSingleLine);
+       }},
+  };
+}
+
+TEST(Clipping, EveryRoutineKeepsInsideTheClipRectangle) {
+  const Rect clip{5, 1, 17, 12};
+  for (const Routine& routine : EveryRoutine()) {
+    SCOPED_TRACE(routine.name);
+    Surface free(24, 16, 0xFFFFFFFF), clipped(24, 16, 0xFFFFFFFF);
+    routine.draw(free);
+    {
+      ScopedClip scope(clipped, {0, 0, 17, 12});
+      ScopedClip inner(clipped, {5, 1, 30, 30});  // scopes narrow each other
+      routine.draw(clipped);
+    }
+    EXPECT_FALSE(clipped.Clip().rect);  // the old clip is back
+    bool changed = false;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) {
+        if (Contains(clip, {x, y})) {
+          ASSERT_EQ(clipped.At(x, y), free.At(x, y)) << x << "," << y;  // inside as without a clip
+          changed |= clipped.At(x, y) != 0xFFFFFFFF;
+        } else {
+          ASSERT_EQ(clipped.At(x, y), 0xFFFFFFFFu) << x << "," << y;
+        }
+      }
+    EXPECT_TRUE(changed);
+  }
+}
+
+TEST(Clipping, RoundedClipLeavesTheCornersUntouched) {
+  const RoundedRect shape{{2, 1, 22, 15}, {10, 8}};
+  for (const Routine& routine : EveryRoutine()) {
+    SCOPED_TRACE(routine.name);
+    Surface free(24, 16, 0xFFFFFFFF), clipped(24, 16, 0xFFFFFFFF);
+    routine.draw(free);
+    {
+      ScopedClip scope(clipped, shape.rect, shape.ellipse);
+      routine.draw(clipped);
+    }
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) {
+        if (InsideRounded(shape, x, y)) {
+          ASSERT_EQ(clipped.At(x, y), free.At(x, y)) << x << "," << y;
+        } else {
+          ASSERT_EQ(clipped.At(x, y), 0xFFFFFFFFu) << x << "," << y;
+        }
+      }
+  }
+  // The corner pixels of the rectangle are outside its rounded shape, the
+  // middle of each side inside.
+  EXPECT_FALSE(InsideRounded(shape, 2, 1));
+  EXPECT_FALSE(InsideRounded(shape, 21, 14));
+  EXPECT_FALSE(InsideRounded(shape, 2, 2));
+  EXPECT_TRUE(InsideRounded(shape, 12, 1));
+  EXPECT_TRUE(InsideRounded(shape, 2, 8));
+  EXPECT_TRUE(InsideRounded(shape, 5, 3));
+}
+
+}  // namespace
