@@ -334,7 +334,9 @@ CHeadlessWindow::CHeadlessWindow(CHeadlessWindowSystem& system, WindowHandle han
 CHeadlessWindow::~CHeadlessWindow() { Destroy(); }
 
 void CHeadlessWindow::Destroy() {
-  if (!alive_) return;
+  // A handler may destroy its window again while it is being destroyed.
+  if (!alive_ || destroying_) return;
+  destroying_ = true;
   // Windows it owns go first, as on the system.
   std::vector<CHeadlessWindow*> owned;
   for (const auto& [handle, window] : system_.windows_)

@@ -189,7 +189,8 @@ class CHeadlessWindow : public INativeWindowUI {
   Rect invalid_;
   Surface frame_;
   CursorShape cursor_ = CursorShape::Arrow;
-  bool alive_ = true, visible_ = false, enabled_ = true, minimized_ = false, maximized_ = false;
+  bool alive_ = true, destroying_ = false, visible_ = false, enabled_ = true, minimized_ = false,
+       maximized_ = false;
   bool trackingLeave_ = false, mouseInside_ = false;
   std::vector<CHeadlessLayeredWindow*> layered_;
   std::vector<CHeadlessEdit*> edits_;

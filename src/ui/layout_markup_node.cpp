@@ -54,7 +54,7 @@ const wchar_t* CLayoutMarkupNode::GetAttributeValue(int index) const {
 
 bool CLayoutMarkupNode::GetAttributeValue(const wchar_t* name, wchar_t* buffer, size_t length) const {
   MapAttributes();
-  if (!buffer || length == 0) return false;
+  if (!name || !buffer || length == 0) return false;
   for (int i = 0; i < count_; ++i) {
     if (std::wcscmp(GetAttributeName(i), name) != 0) continue;
     const wchar_t* value = GetAttributeValue(i);

@@ -85,6 +85,23 @@ TEST(HeadlessWindow, LifeFromCreationToTheLastMessage) {
   EXPECT_EQ(system.Find(handle), nullptr);
   EXPECT_EQ(system.Focus(), 0u);
 
+  // A handler that destroys its window again while it goes gets the last
+  // messages once.
+  struct Again : IWindowMessageUI {
+    INativeWindowUI* window = nullptr;
+    int destroys = 0, finals = 0;
+    MessageResult HandleMessage(uint32_t message, uintptr_t, intptr_t) override {
+      if (message == Wm::kDestroy) ++destroys, window->Destroy();
+      if (message == Wm::kNcDestroy) ++finals;
+      return 0;
+    }
+  } handler;
+  std::unique_ptr<INativeWindowUI> twice = system.CreateNativeWindow({0, L"TestWnd", L"twice", {0, 0, 5, 5}}, &handler);
+  handler.window = twice.get();
+  twice->Destroy();
+  EXPECT_EQ(handler.destroys, 1);
+  EXPECT_EQ(handler.finals, 1);
+
   // A window whose creation answer is -1 is refused.
   Recorder refusing;
   refusing.createAnswer = -1;
