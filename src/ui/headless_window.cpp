@@ -175,6 +175,11 @@ int CHeadlessWindowSystem::RunUntilIdle(int limit) {
   int count = 0;
   QueuedMessage message;
   while (count < limit && PeekMessage(message)) {
+    if (message.message == Wm::kQuit) {  // left for the loop that ends on it
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_front(message);
+      break;
+    }
     TranslateMessage(message);
     DispatchMessage(message);
     ++count;

@@ -39,9 +39,10 @@ class CHeadlessWindowSystem : public IWindowSystemUI {
 
   // --- Driving it (UI thread) ---
 
-  // Translates and dispatches every message there is, paint and due timers included; the
-  // number dispatched. Stops short after `limit`, against a window that
-  // keeps invalidating itself.
+  // Translates and dispatches every message there is, paint and due timers
+  // included; the number dispatched. Stops at a quit message (it stays
+  // queued) and after `limit`, against a window that keeps invalidating
+  // itself.
   int RunUntilIdle(int limit = 100000);
   // Moves the clock; timers that come due fire at the next messages.
   void AdvanceClock(uint32_t ms);

@@ -208,6 +208,15 @@ TEST(HeadlessWindow, ModalLoopHandsAQuitOnAndSkipsWhatIsPreTranslated) {
   ASSERT_TRUE(system.PeekMessage(next));
   EXPECT_EQ(next.message, Wm::kQuit);  // posted again
   EXPECT_EQ(next.wParam, 3u);
+
+  // Running until idle stops at a quit and leaves it for the loop.
+  system.PostMessage(handle, Wm::kUser, 5, 0);
+  system.PostQuitMessage(6);
+  system.PostMessage(handle, Wm::kUser, 7, 0);
+  EXPECT_EQ(system.RunUntilIdle(), 1);
+  ASSERT_TRUE(system.PeekMessage(next));
+  EXPECT_EQ(next.message, Wm::kQuit);
+  EXPECT_EQ(next.wParam, 6u);
 }
 
 TEST(HeadlessWindow, MouseFollowsTheCaptureAndTellsTheButtonsAndKeys) {
