@@ -36,13 +36,21 @@ class Receiver : public IWindowMessageUI {
   std::vector<std::thread::id> threads;
 };
 
-TEST(NotificationQueue, PostedFromAnotherThreadArriveInOrderOnTheLoopThread) {
+// A window whose receiver delivers the queue.
+class NotificationQueueTest : public testing::Test {
+ protected:
+  NotificationQueueTest()
+      : window(system.CreateNativeWindow({0, L"N", L"n", {0, 0, 10, 10}}, &receiver)), queue(system, window->Handle()) {
+    receiver.queue = &queue;
+    receiver.window = window.get();
+  }
   CHeadlessWindowSystem system;
   Receiver receiver;
-  std::unique_ptr<INativeWindowUI> window = system.CreateNativeWindow({0, L"N", L"n", {0, 0, 10, 10}}, &receiver);
-  NotificationQueue queue(system, window->Handle());
-  receiver.queue = &queue;
-  receiver.window = window.get();
+  std::unique_ptr<INativeWindowUI> window;
+  NotificationQueue queue;
+};
+
+TEST_F(NotificationQueueTest, PostedFromAnotherThreadArriveInOrderOnTheLoopThread) {
   receiver.expected = 1000;
   std::thread worker([&] {
     for (int i = 0; i < 1000; ++i) {
@@ -61,13 +69,7 @@ TEST(NotificationQueue, PostedFromAnotherThreadArriveInOrderOnTheLoopThread) {
   EXPECT_LE(receiver.wakeUps, 1000);
 }
 
-TEST(NotificationQueue, OneWakeUpAndRepeatsUpdatedInPlace) {
-  CHeadlessWindowSystem system;
-  Receiver receiver;
-  std::unique_ptr<INativeWindowUI> window = system.CreateNativeWindow({0, L"N", L"n", {0, 0, 10, 10}}, &receiver);
-  NotificationQueue queue(system, window->Handle());
-  receiver.queue = &queue;
-  receiver.window = window.get();
+TEST_F(NotificationQueueTest, OneWakeUpAndRepeatsUpdatedInPlace) {
   receiver.expected = 100;  // stays open
   const auto make = [](const wchar_t* type, uintptr_t wParam) {
     TNotification n;
