@@ -2,6 +2,8 @@
 // the controls' text entry with its language tokens.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ui/render/font_table.h"
 #include "ui/render/language_table.h"
 
@@ -41,7 +43,19 @@ TEST(FontTable, FontsAreMadeOnceWithTheirMetricsAndHandle) {
   EXPECT_NE(small->PlatformHandle(), nullptr);
 }
 
-TEST(FontTable, IndexChoosesHostThenSharedThenDefaults) {
+// The shared table lives for the process. Each test here starts from an empty
+// one and puts the process's back afterwards (its fonts stay alive in it), so
+// the order of tests and repeated runs do not matter.
+class FontTableTest : public testing::Test {
+ protected:
+  FontTableTest() : saved_(std::exchange(SharedFontTable(), FontTable())) {}
+  ~FontTableTest() override { SharedFontTable() = std::move(saved_); }
+
+ private:
+  FontTable saved_;
+};
+
+TEST_F(FontTableTest, IndexChoosesHostThenSharedThenDefaults) {
   FontTable host;
   ASSERT_TRUE(host.Add(1, Face(21)));
   ASSERT_TRUE(SharedFontTable().Add(1, Face(22)));
@@ -61,8 +75,7 @@ TEST(FontTable, IndexChoosesHostThenSharedThenDefaults) {
   EXPECT_EQ(SelectFont(host, -1)->Spec().height, 25);
 }
 
-// The shared table lives for the process; later tests see what this one set.
-TEST(FontTable, TextEntryReplacesTokensAndUsesTheChosenFont) {
+TEST_F(FontTableTest, TextEntryReplacesTokensAndUsesTheChosenFont) {
   ClearLanguageTexts();
   AddLanguageText(7, L"安装");
   FontTable host;
