@@ -43,7 +43,6 @@ bool ImageDescriptionState::Load(ImageTable* hostTable, bool sharedMode) {
     attempted_ = true;
     parsed_ = ParseImageDescription(text_);
     image_ = GetOrLoadImage(*hostTable, sharedMode, parsed_.name, parsed_.resourceType, parsed_.mask);
-    if (image_ && parsed_.source == Rect{}) parsed_.source = image_->pixels.Bounds();
   }
   return image_ != nullptr;
 }
@@ -52,7 +51,9 @@ ImageDraw ImageDescriptionState::Draw(Surface& surface, ImageTable* hostTable, b
                                       const Rect& paint, const std::optional<Rect>& dest) {
   if (!Load(hostTable, sharedMode)) return ImageDraw::Unavailable;
   ImageDrawing drawing;
-  drawing.source = parsed_.source;
+  // No source is the whole picture as it is now: a name added again may
+  // have put a picture of another size where this one points.
+  drawing.source = parsed_.source == Rect{} ? image_->pixels.Bounds() : parsed_.source;
   drawing.source.right = std::min(drawing.source.right, image_->Width());
   drawing.source.bottom = std::min(drawing.source.bottom, image_->Height());
   drawing.destination = ResolveDestination(item, dest ? *dest : parsed_.dest);

@@ -534,6 +534,18 @@ TEST(ImageDescriptionState, LoadsOncePerHostAndDrawsOnEveryPaint) {
   EXPECT_EQ(replaced.At(0, 2), 0xFFFF0000u);
   EXPECT_EQ(replaced.At(14, 15), 0xFFFF0000u);
   EXPECT_EQ(replaced.At(15, 2), 0u);
+  // A larger picture in its place is shown whole, as the description names
+  // no source: its right half (blue) lands in the right half of the
+  // destination.
+  std::vector<uint8_t> halves;
+  for (int y = 0; y < 28; ++y)
+    for (int x = 0; x < 30; ++x) halves.insert(halves.end(), {uint8_t(x < 15 ? 255 : 0), 0, uint8_t(x < 15 ? 0 : 255), 255});
+  const std::string halvesPng = PngOf(30, 28, halves);
+  EXPECT_EQ(host.Add(L"res\\check.png", *DecodeImage(halvesPng.data(), halvesPng.size(), 0)), before);
+  Surface larger(20, 20);
+  EXPECT_EQ(state.Draw(larger, &host, false, {0, 0, 20, 20}, larger.Bounds()), ImageDraw::Drawn);
+  EXPECT_EQ(larger.At(0, 2), 0xFFFF0000u);
+  EXPECT_EQ(larger.At(14, 15), 0xFF0000FFu);
   SkinUI::SetSkinFolderPath(L"");
 }
 
