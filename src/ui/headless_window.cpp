@@ -107,6 +107,11 @@ bool CHeadlessWindowSystem::PostMessage(WindowHandle window, uint32_t message, u
   return true;
 }
 
+bool CHeadlessWindowSystem::IsWindow(WindowHandle window) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return alive_.count(window) != 0;
+}
+
 void CHeadlessWindowSystem::PostQuitMessage(int exitCode) {
   Post({0, Wm::kQuit, static_cast<uintptr_t>(exitCode), 0});
 }

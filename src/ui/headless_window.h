@@ -30,6 +30,7 @@ class CHeadlessWindowSystem : public IWindowSystemUI {
   void TranslateMessage(const QueuedMessage& message) override;
   void DispatchMessage(const QueuedMessage& message) override;
   bool PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  bool IsWindow(WindowHandle window) const override;
   void PostQuitMessage(int exitCode) override;
   uint32_t TickCount() const override { return clock_; }
   Rect WorkArea() const override { return workArea_; }

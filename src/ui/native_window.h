@@ -2,7 +2,8 @@
 // frame need from it, behind one set of interfaces. Backends: Win32 (real
 // windows) and headless (an in-process queue and desktop, for tests).
 // Messages use the Win32 numbers of ui/window_messages.h on every backend.
-// Everything runs on the UI thread except IWindowSystemUI::PostMessage.
+// Everything runs on the UI thread except IWindowSystemUI::PostMessage and
+// IWindowSystemUI::IsWindow.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -163,6 +164,8 @@ class IWindowSystemUI {
   virtual void DispatchMessage(const QueuedMessage& message) = 0;
   // From any thread; false when the window no longer exists.
   virtual bool PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+  // From any thread; whether the window still exists.
+  virtual bool IsWindow(WindowHandle window) const = 0;
   virtual void PostQuitMessage(int exitCode) = 0;
 
   virtual uint32_t TickCount() const = 0;  // milliseconds since the system started

@@ -13,7 +13,8 @@ bool NotificationQueue::Post(const TNotification& notification, bool allowRepeat
         break;
       }
   if (!updated) queue_.push_back(notification);
-  if (posted_) return true;
+  // A wake-up on its way to a window that has gone since is dropped with it.
+  if (posted_) return system_.IsWindow(window_);
   // Posted under the lock, so Deliver cannot clear the flag in between.
   posted_ = system_.PostMessage(window_, kNotificationWakeUp, 0, 0);
   return posted_;

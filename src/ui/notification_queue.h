@@ -20,7 +20,8 @@ class NotificationQueue {
 
   // Any thread. Without repeats, a queued notification of the same sender
   // and type takes the new one's place instead. One wake-up message is
-  // posted until the queue is delivered; false when the window is gone.
+  // posted until the queue is delivered; false when the window is gone,
+  // also while an earlier wake-up is still on its way to it.
   bool Post(const TNotification& notification, bool allowRepeat);
 
   // UI thread, on the wake-up message: what is queued, in order.

@@ -94,8 +94,11 @@ TEST_F(NotificationQueueTest, OneWakeUpAndRepeatsUpdatedInPlace) {
   EXPECT_EQ(system.RunUntilIdle(), 1);
   EXPECT_EQ(receiver.delivered.back().wParam, 5u);
 
+  ASSERT_TRUE(queue.Post(make(L"timer", 6), false));  // a wake-up on its way
   window->Destroy();
-  EXPECT_FALSE(queue.Post(make(L"timer", 6), false));  // nobody to wake
+  EXPECT_FALSE(system.IsWindow(window->Handle()));
+  EXPECT_FALSE(queue.Post(make(L"timer", 7), false));  // nobody to wake, pending wake-up or not
+  EXPECT_FALSE(queue.Post(make(L"click", 8), true));
 }
 
 }  // namespace
