@@ -60,8 +60,7 @@ Rect ParseRect(const wchar_t* text) {
 
 uint32_t ParseColor(const wchar_t* text) {
   const wchar_t* at = text;
-  while (IsBlank(*at)) ++at;
-  if (*at == L'#') ++at;
+  if (*at == L'#') ++at;  // only as the first character
   while (IsBlank(*at)) ++at;
   bool negative = false;
   if (*at == L'+' || *at == L'-') negative = *at++ == L'-';

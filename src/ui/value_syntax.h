@@ -27,9 +27,9 @@ void ParseIntegerList(const wchar_t* text, int32_t* numbers, int count);
 Size ParseSize(const wchar_t* text);
 Rect ParseRect(const wchar_t* text);
 
-// 0xAARRGGBB from blanks, an optional "#", then what the C library's
-// unsigned long conversion reads in base 16 on Windows: blanks, a sign, an
-// optional "0x", hexadecimal digits; past 32 bits it is 0xFFFFFFFF. Fewer
+// 0xAARRGGBB from an optional "#" as the first character, then what the C
+// library's unsigned long conversion reads in base 16 on Windows: blanks, a
+// sign, an optional "0x", hexadecimal digits (so " #FF000000" reads 0); past 32 bits it is 0xFFFFFFFF. Fewer
 // digits give a smaller number ("#FF0000" is 0x00FF0000, fully transparent).
 uint32_t ParseColor(const wchar_t* text);
 

@@ -62,7 +62,8 @@ TEST(ValueSyntax, ColorsAreUnsigned32Bit) {
       {L"0xFFFFFFFF", 0xFFFFFFFFu},
       {L"#ff1675fe", 0xFF1675FEu},
       {L"#FF0000", 0x00FF0000u},  // no alpha byte: fully transparent
-      {L"  #80FF0000", 0x80FF0000u},
+      {L"  80FF0000", 0x80FF0000u},  // blanks before the digits
+      {L"  #80FF0000", 0u},          // but "#" only comes first
       {L"# 0x10", 0x10u},
       {L"#FF1675FEzz", 0xFF1675FEu},
       {L"#123456789", 0xFFFFFFFFu},  // past 32 bits, not its low 32 bits
