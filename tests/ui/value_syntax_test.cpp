@@ -1,6 +1,9 @@
 // The attribute value syntaxes, read the same way on every target.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+
 #include "ui/render/image_description.h"
 #include "ui/value_syntax.h"
 
@@ -79,6 +82,26 @@ TEST(ValueSyntax, ColorsAreUnsigned32Bit) {
   // An image description's mask reads the same way.
   EXPECT_EQ(ParseImageDescription(L"file='a.png' mask='#1FF00FF00'").mask, 0xFFFFFFFFu);
 }
+
+#ifdef _WIN32
+// On Windows the readings are the C library's own.
+TEST(ValueSyntax, IntegersAndColoursReadAsTheSystemsCLibrary) {
+  for (const wchar_t* text : {L"12", L" \t\r\n\v\f-7", L"+3px", L"x", L"-", L"", L"2147483647", L"2147483648",
+                              L"-2147483648", L"-2147483649", L"99999999999999999999999", L"4294967297", L"0012",
+                              L"- 5", L"1,2"}) {
+    wchar_t* systemEnd = nullptr;
+    const long expected = std::wcstol(text, &systemEnd, 10);
+    const wchar_t* end = nullptr;
+    EXPECT_EQ(ParseInteger(text, &end), expected) << text;
+    EXPECT_EQ(end, systemEnd) << text;
+  }
+  for (const wchar_t* text : {L"FF1675FE", L"ff1675fe", L"0xFFFFFFFF", L"0XFF", L" \t80FF0000", L"FF0000", L"123456789",
+                              L"1FF00FF00", L"000000000000000FF", L"-1", L"+10", L"GG", L"", L"0x", L"0xg", L"-0x10"}) {
+    EXPECT_EQ(ParseColor(text), std::wcstoul(text, nullptr, 16)) << text;
+    EXPECT_EQ(ParseColor((L"#" + std::wstring(text)).c_str()), std::wcstoul(text, nullptr, 16)) << text;
+  }
+}
+#endif
 
 TEST(ValueSyntax, Booleans) {
   EXPECT_TRUE(ParseBoolean(L"true"));
