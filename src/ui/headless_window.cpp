@@ -341,24 +341,50 @@ CHeadlessWindow::CHeadlessWindow(CHeadlessWindowSystem& system, WindowHandle han
       rect_(creation.rect), restoreRect_(creation.rect),
       frame_(creation.rect.Width(), creation.rect.Height()) {}
 
-CHeadlessWindow::~CHeadlessWindow() { Destroy(); }
+CHeadlessWindow::~CHeadlessWindow() {
+  if (!destroying_) {
+    Destroy();
+    return;
+  }
+  // Deleted from one of its own destroy messages: the destruction under way
+  // cannot finish, so it ends here.
+  *deleted_ = true;
+  Forget();
+}
 
 void CHeadlessWindow::Destroy() {
-  // A handler may destroy its window again while it is being destroyed.
+  // A handler may destroy its window again while it is being destroyed, or
+  // delete the object behind it.
   if (!alive_ || destroying_) return;
   destroying_ = true;
+  const std::shared_ptr<bool> deleted = deleted_;
   // Windows it owns go first, as on the system.
   std::vector<CHeadlessWindow*> owned;
   for (const auto& [handle, window] : system_.windows_)
     if (window->owner_ == handle_) owned.push_back(window);
   for (CHeadlessWindow* window : owned) window->Destroy();
+  if (*deleted) return;
 
+  // Each message below may reach a handler that deletes this object.
   if (system_.capture_ == handle_) system_.SetCaptureTo(0);
+  if (*deleted) return;
   for (CHeadlessEdit* edit : edits_)
-    if (system_.focus_ == edit->handle_) system_.SetFocusTo(0);
+    if (system_.focus_ == edit->handle_) {
+      system_.SetFocusTo(0);
+      break;
+    }
+  if (*deleted) return;
   if (system_.focus_ == handle_) system_.SetFocusTo(0);
+  if (*deleted) return;
   SendMessage(Wm::kDestroy, 0, 0);
+  if (*deleted) return;
   SendMessage(Wm::kNcDestroy, 0, 0);
+  if (*deleted) return;
+  Forget();
+}
+
+void CHeadlessWindow::Forget() {
+  if (!alive_) return;
   alive_ = false;
   visible_ = false;
   // What it handed out stays with its owners, dead; the window forgets it.

@@ -6,6 +6,7 @@
 #pragma once
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <map>
 #include <mutex>
 #include <set>
@@ -179,6 +180,9 @@ class CHeadlessWindow : public INativeWindowUI {
   CHeadlessWindow(CHeadlessWindowSystem& system, WindowHandle handle, const WindowCreation& creation,
                   IWindowMessageUI* handler);
   void Resize(const Rect& rect, uintptr_t sizeKind);
+  // The end of destruction: the window is dead and the system forgets it.
+  // Once only.
+  void Forget();
 
   CHeadlessWindowSystem& system_;
   WindowHandle handle_;
@@ -196,6 +200,9 @@ class CHeadlessWindow : public INativeWindowUI {
   bool trackingLeave_ = false, mouseInside_ = false;
   std::vector<CHeadlessLayeredWindow*> layered_;
   std::vector<CHeadlessEdit*> edits_;
+  // Set when the object is deleted; Destroy holds a copy, since a handler may
+  // delete the object behind the window from its destroy messages.
+  std::shared_ptr<bool> deleted_ = std::make_shared<bool>(false);
 };
 
 class CHeadlessEdit : public INativeEditUI {

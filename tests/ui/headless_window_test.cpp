@@ -109,6 +109,53 @@ TEST(HeadlessWindow, LifeFromCreationToTheLastMessage) {
   EXPECT_EQ(refusing.seen.back(), (Seen{Wm::kNcDestroy, 0, 0}));
 }
 
+// The object behind a window may let the window go from its destroy
+// messages (a window object deleting itself on its final message): the
+// destruction ends there and touches nothing that is gone.
+TEST(HeadlessWindow, WindowObjectDeletedFromItsOwnDestroyMessages) {
+  struct Owner : IWindowMessageUI {
+    uint32_t deleteOn = 0;
+    std::unique_ptr<INativeWindowUI> native;
+    std::unique_ptr<ILayeredWindowUI> shadow;
+    std::vector<uint32_t> seen;
+    MessageResult HandleMessage(uint32_t message, uintptr_t, intptr_t) override {
+      seen.push_back(message);
+      if (message == Wm::kClose) return native->DefaultProcessing(message, 0, 0);
+      if (message == deleteOn) native.reset();
+      return 0;
+    }
+  };
+  CHeadlessWindowSystem system;
+  TestWindow other(system, {0, 0, 8, 8});
+  other.native->Show(ShowCommand::Show);
+  for (const uint32_t deleteOn : {Wm::kKillFocus, Wm::kDestroy, Wm::kNcDestroy}) {
+    SCOPED_TRACE(deleteOn);
+    Owner owner;
+    owner.deleteOn = deleteOn;
+    owner.native = system.CreateNativeWindow({0, L"TestWnd", L"owner", {0, 0, 10, 10}}, &owner);
+    ASSERT_TRUE(owner.native);
+    owner.shadow = owner.native->CreateLayeredWindow();
+    owner.native->Show(ShowCommand::Show);  // takes the keyboard focus
+    owner.native->SetTimer(1, 10);
+    const WindowHandle handle = owner.native->Handle();
+    ASSERT_TRUE(system.PostMessage(handle, Wm::kClose, 0, 0));
+    owner.native->Invalidate({0, 0, 10, 10});
+    system.AdvanceClock(50);
+    system.RunUntilIdle();  // the default processing destroys it on close
+    EXPECT_EQ(owner.native, nullptr);
+    EXPECT_EQ(owner.seen.back(), deleteOn);  // nothing after the deletion
+    EXPECT_FALSE(system.IsWindow(handle));
+    EXPECT_EQ(system.Find(handle), nullptr);
+    EXPECT_FALSE(system.PostMessage(handle, Wm::kUser, 0, 0));
+    EXPECT_FALSE(owner.shadow->IsAlive());
+  }
+  // The other window goes on as before.
+  other.recorder.seen.clear();
+  other.native->Invalidate({0, 0, 8, 8});
+  EXPECT_EQ(system.RunUntilIdle(), 1);
+  EXPECT_EQ(other.recorder.Of(Wm::kPaint).size(), 1u);
+}
+
 TEST(HeadlessWindow, PostsAndInputInOrderThenPaintThenTimers) {
   CHeadlessWindowSystem system;
   TestWindow w(system, {0, 0, 200, 100});
