@@ -2,19 +2,24 @@
 
 find_program(KELVRA_7ZZ 7zz REQUIRED)
 
-# kelvra_pack_skin(<archive> <folder> [DEPENDS <file>...]): the folder's
-# contents (not the folder itself) as one solid LZMA2 block with a 1 MiB
-# dictionary and an LZMA-compressed header. Times and attributes are left
-# out and one thread compresses, so the same files always give the same bytes.
+# kelvra_pack_skin(<archive> <folder> [BLOCK_PER_FILE] [DEPENDS <file>...]):
+# the folder's contents (not the folder itself) as one solid LZMA2 block (or a
+# block per file) with a 1 MiB dictionary and an LZMA-compressed header. Times
+# and attributes are left out and one thread compresses, so the same files
+# always give the same bytes.
 function(kelvra_pack_skin archive folder)
-  cmake_parse_arguments(PACK "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(PACK "BLOCK_PER_FILE" "" "DEPENDS" ${ARGN})
+  set(solid -ms=on)
+  if(PACK_BLOCK_PER_FILE)
+    set(solid -ms=off)
+  endif()
   get_filename_component(archive_dir ${archive} DIRECTORY)
   add_custom_command(OUTPUT ${archive}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${archive_dir}
     # "a" adds to an existing archive, so start from none.
     COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
     # Names are read as UTF-8 whatever the calling environment says.
-    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${KELVRA_7ZZ} a -bd -bso0 -bsp0 -t7z -m0=lzma2 -md=1m -ms=on -mhc=on -mmt=1
+    COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${KELVRA_7ZZ} a -bd -bso0 -bsp0 -t7z -m0=lzma2 -md=1m ${solid} -mhc=on -mmt=1
             -mtm=off -mtc=off -mta=off -mtr=off ${archive} .
     WORKING_DIRECTORY ${folder}
     DEPENDS ${PACK_DEPENDS}
@@ -46,6 +51,7 @@ file(GLOB skin_art_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/skin-art/
 kelvra_host_tool(skin-art ${skin_art_sources} ${CMAKE_SOURCE_DIR}/tools/common/png_encode.cpp
                  ${CMAKE_SOURCE_DIR}/src/ui/render/text_engine.cpp
                  ${CMAKE_SOURCE_DIR}/src/ui/render/text_engine_posix.cpp
+                 ${CMAKE_SOURCE_DIR}/src/ui/render/surface.cpp
                  ${CMAKE_SOURCE_DIR}/src/utils/text_convert_posix.cpp
                  FLAGS -I${CMAKE_SOURCE_DIR}/src ${skin_art_font_flags} LIBS z freetype fontconfig
                  DEPENDS ${skin_art_headers} ${CMAKE_SOURCE_DIR}/tools/common/png_encode.h

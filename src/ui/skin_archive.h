@@ -23,8 +23,10 @@ struct SkinArchive {
   std::vector<ArchiveEntry> entries;
 };
 
-// Decodes every file at once. None when the archive database cannot be read;
-// a file that fails to extract ends the list there and the open still succeeds.
+// Decodes every file at once. None when the archive database cannot be read,
+// when its file table has no names, or when its files would decode to more
+// than 64 MiB in all; a file that fails to extract ends the list there and
+// the open still succeeds.
 SkinArchive* OpenSkinArchiveFromMemory(const void* bytes, size_t length);
 SkinArchive* OpenSkinArchiveFromFile(const std::wstring& path);
 

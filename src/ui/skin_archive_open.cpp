@@ -19,6 +19,10 @@ namespace {
 // word, so a damaged or hostile one could ask for terabytes; no single
 // allocation of the decoder may pass this, and such an archive simply fails.
 constexpr size_t kMaxDecoderAllocation = size_t{64} << 20;
+// Every file is kept decoded, so the sum of the files is bounded too: an
+// archive of many blocks, each under the limit above, would otherwise fill
+// memory until the process ends.
+constexpr uint64_t kMaxDecodedTotal = uint64_t{64} << 20;
 
 void* HeapAlloc(ISzAllocPtr, size_t size) {
   if (size == 0 || size > kMaxDecoderAllocation) return nullptr;
@@ -87,6 +91,21 @@ std::wstring FileName(const CSzArEx& db, size_t item, size_t& units) {
   return Utils::Utf16BytesToWide(bytes);
 }
 
+// What the decoder's file table must hold before anything is read from it:
+// names for every file (the decoder's name lookup assumes them) and a decoded
+// total within the limit.
+bool Acceptable(const CSzArEx& db) {
+  if (db.NumFiles > 0 && !db.FileNameOffsets) return false;
+  uint64_t total = 0;
+  for (UInt32 item = 0; item < db.NumFiles; ++item) {
+    if (SzArEx_IsDir(&db, item)) continue;
+    const uint64_t size = SzArEx_GetFileSize(&db, item);
+    if (size > kMaxDecodedTotal - total) return false;
+    total += size;
+  }
+  return true;
+}
+
 }  // namespace
 
 SkinArchive* OpenSkinArchiveFromMemory(const void* bytes, size_t length) {
@@ -97,7 +116,7 @@ SkinArchive* OpenSkinArchiveFromMemory(const void* bytes, size_t length) {
   CrcGenerateTable();
   CSzArEx db;
   SzArEx_Init(&db);
-  if (SzArEx_Open(&db, &stream.vt, &kHeap, &kHeap) != SZ_OK) {
+  if (SzArEx_Open(&db, &stream.vt, &kHeap, &kHeap) != SZ_OK || !Acceptable(db)) {
     SzArEx_Free(&db, &kHeap);
     return nullptr;
   }

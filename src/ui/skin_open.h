@@ -5,6 +5,14 @@
 
 namespace SkinUI {
 
+// Where a window's skin comes from, as its frame settings say.
+enum class SkinSource : int {
+  File = 1,         // loose files under the skin folder
+  Zip = 2,          // an archive file on disk
+  Resource = 3,     // the layout itself is a resource of type "xml"
+  ZipResource = 4,  // the archive is a resource of the executable (every window here)
+};
+
 // Sets the skin folder (the executable's folder plus `skinFolder`) unless one
 // is set, then decodes the "ZIPRES" resource `resourceId` of the skin module
 // unless an archive already came from memory. False when the resource is

@@ -214,4 +214,36 @@ TEST(SkinArchive, DeclaredSizesBeyondMemoryFailCleanly) {
   }
 }
 
+// An archive with a plain header and no packed data: the signature header
+// pointing at `header`, checksums right.
+std::string WithPlainHeader(const std::string& header) {
+  std::string skin("7z\xBC\xAF\x27\x1C\x00\x04", 8);
+  skin.resize(32, '\0');
+  PutLe(skin, 20, header.size(), 8);
+  PutLe(skin, 28, Crc(header, 0, header.size()), 4);
+  PutLe(skin, 8, Crc(skin, 12, 20), 4);
+  return skin + header;
+}
+
+TEST(SkinArchive, FileTableWithoutNamesFailsCleanly) {
+  // One empty file: header, files info, one file, empty-stream and
+  // empty-file bits set (a file, not a folder).
+  const std::string files("\x01\x05\x01\x0E\x01\x80\x0F\x01\x80", 9);
+  const std::string end("\x00\x00", 2);
+  // Its name "a": not external, UTF-16 with the terminating zero.
+  const ArchivePtr named = Open(WithPlainHeader(files + std::string("\x11\x05\x00" "a\x00\x00\x00", 7) + end));
+  ASSERT_TRUE(named);
+  ASSERT_EQ(named->entries.size(), 1u);
+  EXPECT_EQ(named->entries[0].name, L"a");
+  EXPECT_EQ(named->entries[0].size, 0u);
+
+  EXPECT_FALSE(Open(WithPlainHeader(files + end)));
+}
+
+TEST(SkinArchive, DecodedTotalOverTheLimitFailsToOpen) {
+  // Two files of 33 MiB in blocks of their own: each block passes the limit
+  // of a single allocation, the two together pass the limit of the total.
+  EXPECT_FALSE(Open(OversizedSkin::Bytes()));
+}
+
 }  // namespace

@@ -1,37 +1,21 @@
 #include "ui/render/image_description.h"
 
 #include <algorithm>
-#include <cwchar>
+
+#include "ui/value_syntax.h"
 
 namespace SkinUI {
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
-
 // Far beyond any window, and small enough that adding two never overflows.
-constexpr long kCoordinateLimit = 1L << 20;
+constexpr int32_t kCoordinateLimit = 1 << 20;
 
-// "l,t,r,b": four decimal integers, each read as far as it goes and one
-// separator skipped after it; missing ones stay 0, huge ones are held at the
-// limit.
+// "l,t,r,b", each number held within the coordinate limit.
 Rect FourIntegers(const std::wstring& value) {
-  int numbers[4] = {};
-  const wchar_t* at = value.c_str();
-  for (int& number : numbers) {
-    if (!*at) break;
-    wchar_t* end = nullptr;
-    const long parsed = std::wcstol(at, &end, 10);
-    number = static_cast<int>(std::clamp(parsed, -kCoordinateLimit, kCoordinateLimit));
-    at = end;
-    if (*at) ++at;
-  }
-  return {numbers[0], numbers[1], numbers[2], numbers[3]};
-}
-
-uint32_t Hexadecimal(const std::wstring& value) {
-  const wchar_t* at = value.c_str();
-  if (*at == L'#') ++at;
-  return static_cast<uint32_t>(std::wcstoul(at, nullptr, 16));
+  int32_t n[4];
+  ParseIntegerList(value.c_str(), n, 4);
+  for (int32_t& number : n) number = std::clamp(number, -kCoordinateLimit, kCoordinateLimit);
+  return {n[0], n[1], n[2], n[3]};
 }
 
 // What the pairs say about where the image comes from; the type applies only
@@ -60,17 +44,17 @@ void Apply(ImageDescription& d, Origin& origin, const std::wstring& key, const s
     const Rect c = FourIntegers(value);
     d.corners = {c.left, c.top, c.right, c.bottom};
   } else if (key == L"mask") {
-    d.mask = Hexadecimal(value);
+    d.mask = ParseColor(value.c_str());
   } else if (key == L"fade") {
-    d.fade = static_cast<uint8_t>(std::wcstol(value.c_str(), nullptr, 10));
+    d.fade = static_cast<uint8_t>(ParseInteger(value.c_str()));
   } else if (key == L"hole") {
-    d.hole = value == L"true";
+    d.hole = ParseBoolean(value);
   } else if (key == L"xtiled") {
-    d.xtiled = value == L"true";
+    d.xtiled = ParseBoolean(value);
   } else if (key == L"ytiled") {
-    d.ytiled = value == L"true";
+    d.ytiled = ParseBoolean(value);
   } else if (key == L"hsl") {
-    d.hsl = value == L"true";
+    d.hsl = ParseBoolean(value);
   }
 }
 

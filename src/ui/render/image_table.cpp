@@ -11,7 +11,8 @@ const TImage* ImageTable::Find(const std::wstring& name) const {
 
 const TImage* ImageTable::Add(const std::wstring& name, TImage image) {
   auto& slot = images_[name];
-  slot = std::make_unique<TImage>(std::move(image));
+  if (slot) *slot = std::move(image);
+  else slot = std::make_unique<TImage>(std::move(image));
   return slot.get();
 }
 
@@ -36,24 +37,28 @@ void ImageDescriptionState::SetText(const std::wstring& text) {
   attempted_ = false;
 }
 
-bool ImageDescriptionState::Draw(Surface* surface, ImageTable* hostTable, bool sharedMode,
-                                 const Rect& item, const Rect& paint) {
+bool ImageDescriptionState::Load(ImageTable* hostTable, bool sharedMode) {
   if (text_.empty() || !hostTable) return false;
   if (!attempted_) {
     attempted_ = true;
     parsed_ = ParseImageDescription(text_);
     image_ = GetOrLoadImage(*hostTable, sharedMode, parsed_.name, parsed_.resourceType, parsed_.mask);
-    if (image_ && parsed_.source == Rect{}) parsed_.source = image_->pixels.Bounds();
   }
-  if (!image_ || !surface) return false;
+  return image_ != nullptr;
+}
 
+ImageDraw ImageDescriptionState::Draw(Surface& surface, ImageTable* hostTable, bool sharedMode, const Rect& item,
+                                      const Rect& paint, const std::optional<Rect>& dest) {
+  if (!Load(hostTable, sharedMode)) return ImageDraw::Unavailable;
   ImageDrawing drawing;
-  drawing.source = parsed_.source;
+  // No source is the whole picture as it is now: a name added again may
+  // have put a picture of another size where this one points.
+  drawing.source = parsed_.source == Rect{} ? image_->pixels.Bounds() : parsed_.source;
   drawing.source.right = std::min(drawing.source.right, image_->Width());
   drawing.source.bottom = std::min(drawing.source.bottom, image_->Height());
-  drawing.destination = ResolveDestination(item, parsed_.dest);
+  drawing.destination = ResolveDestination(item, dest ? *dest : parsed_.dest);
   if (Intersect(drawing.destination, item).IsEmpty() || Intersect(drawing.destination, paint).IsEmpty())
-    return false;
+    return ImageDraw::Outside;
   drawing.paint = paint;
   drawing.corners = parsed_.corners;
   drawing.alpha = image_->alpha;
@@ -61,8 +66,8 @@ bool ImageDescriptionState::Draw(Surface* surface, ImageTable* hostTable, bool s
   drawing.hole = parsed_.hole;
   drawing.xtiled = parsed_.xtiled;
   drawing.ytiled = parsed_.ytiled;
-  DrawImage(*surface, *image_, drawing);
-  return true;
+  DrawImage(surface, *image_, drawing);
+  return ImageDraw::Drawn;
 }
 
 }  // namespace SkinUI

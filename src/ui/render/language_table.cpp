@@ -1,5 +1,8 @@
 #include "ui/render/language_table.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 
 namespace SkinUI {
@@ -33,11 +36,14 @@ std::wstring ReplaceLanguageTokens(const std::wstring& text) {
   size_t at = 0;
   while (at < n) {
     if (text[at] == L'%' && at + 1 < n && text[at + 1] == L'{') {
+      // Any number of digits; an id past the integer range is in no table.
       const size_t digits = at + 2;
       size_t end = digits;
-      while (end < n && end - digits < 9 && text[end] >= L'0' && text[end] <= L'9') ++end;
-      if (end > digits && end < n && text[end] == L'}') {
-        if (const auto replacement = LanguageText(std::stoi(text.substr(digits, end - digits)))) {
+      int64_t id = 0;
+      for (; end < n && text[end] >= L'0' && text[end] <= L'9'; ++end)
+        id = std::min<int64_t>(id * 10 + (text[end] - L'0'), int64_t{INT_MAX} + 1);
+      if (end > digits && end < n && text[end] == L'}' && id <= INT_MAX) {
+        if (const auto replacement = LanguageText(static_cast<int>(id))) {
           result += *replacement;
           at = end + 1;
           continue;

@@ -14,26 +14,9 @@ namespace {
 constexpr Color Opaque(Color color) { return color | 0xFF000000u; }
 
 void FillClipped(Surface& surface, const Rect& rect, Color color) {
-  const Rect clip = Intersect(rect, surface.Bounds());
-  for (int y = clip.top; y < clip.bottom; ++y)
-    for (int x = clip.left; x < clip.right; ++x) surface.At(x, y) = color;
-}
-
-// Whether the pixel centre (x + 0.5, y + 0.5) lies inside the rounded
-// rectangle, in doubled coordinates so everything stays integral.
-bool InsideRounded(const Rect& r, int ellipseWidth, int ellipseHeight, int x, int y) {
-  if (r.IsEmpty() || x < r.left || x >= r.right || y < r.top || y >= r.bottom) return false;
-  const int64_t rx = std::min(ellipseWidth, r.Width()), ry = std::min(ellipseHeight, r.Height());
-  if (rx <= 0 || ry <= 0) return true;
-  // Centre of the nearest corner ellipse, doubled.
-  const int64_t px = 2 * int64_t{x} + 1, py = 2 * int64_t{y} + 1;
-  const int64_t left = 2 * int64_t{r.left} + rx, right = 2 * int64_t{r.right} - rx;
-  const int64_t top = 2 * int64_t{r.top} + ry, bottom = 2 * int64_t{r.bottom} - ry;
-  const int64_t cx = px < left ? left : (px > right ? right : px);
-  const int64_t cy = py < top ? top : (py > bottom ? bottom : py);
-  const int64_t dx = px - cx, dy = py - cy;
-  // (dx / rx)^2 + (dy / ry)^2 <= 1
-  return dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry;
+  surface.ForEachClippedRow(rect, [&](int y, int left, int right) {
+    std::fill(surface.Row(y) + left, surface.Row(y) + right, color);
+  });
 }
 
 // The on/off runs of a pen along its path, in pixels, starting with "on".
@@ -79,7 +62,7 @@ class PenPattern {
 };
 
 void SetClipped(Surface& surface, int x, int y, Color color) {
-  if (x >= 0 && y >= 0 && x < surface.Width() && y < surface.Height()) surface.At(x, y) = color;
+  if (surface.CanDraw(x, y)) surface.At(x, y) = color;
 }
 
 // The pixels of a 1-pixel rectangle outline, clockwise from the top-left.
@@ -104,23 +87,39 @@ void FillColor(Surface& surface, const Rect& rect, Color color) {
     return;
   }
   const uint32_t source = Premultiply(color);
-  const Rect clip = Intersect(rect, surface.Bounds());
-  for (int y = clip.top; y < clip.bottom; ++y)
-    for (int x = clip.left; x < clip.right; ++x)
-      surface.At(x, y) = BlendPixel(surface.At(x, y), source, 255);
+  surface.ForEachClippedRow(rect, [&](int y, int left, int right) {
+    uint32_t* row = surface.Row(y);
+    for (int x = left; x < right; ++x) row[x] = BlendPixel(row[x], source, 255);
+  });
 }
+
+namespace {
+
+// Step `step` of `steps` from `from` to `to`, channel by channel.
+Color GradientStep(Color from, Color to, int step, int steps) {
+  Color color = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = static_cast<int>((from >> shift) & 0xFF), b = static_cast<int>((to >> shift) & 0xFF);
+    const int value = steps > 1 ? a + (b - a) * step / (steps - 1) : a;
+    color |= static_cast<Color>(value) << shift;
+  }
+  return color;
+}
+
+}  // namespace
 
 void FillVerticalGradient(Surface& surface, const Rect& rect, Color top, Color bottom) {
   const int height = rect.Height();
-  for (int row = 0; row < height; ++row) {
-    Color color = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const int from = static_cast<int>((top >> shift) & 0xFF), to = static_cast<int>((bottom >> shift) & 0xFF);
-      const int value = height > 1 ? from + (to - from) * row / (height - 1) : from;
-      color |= static_cast<Color>(value) << shift;
-    }
-    FillColor(surface, {rect.left, rect.top + row, rect.right, rect.top + row + 1}, color);
-  }
+  for (int row = 0; row < height; ++row)
+    FillColor(surface, {rect.left, rect.top + row, rect.right, rect.top + row + 1},
+              GradientStep(top, bottom, row, height));
+}
+
+void FillHorizontalGradient(Surface& surface, const Rect& rect, Color left, Color right) {
+  const int width = rect.Width();
+  for (int column = 0; column < width; ++column)
+    FillColor(surface, {rect.left + column, rect.top, rect.left + column + 1, rect.bottom},
+              GradientStep(left, right, column, width));
 }
 
 void DrawLine(Surface& surface, const Rect& rect, int penWidth, Color color, int penStyle) {
@@ -131,11 +130,12 @@ void DrawLine(Surface& surface, const Rect& rect, int penWidth, Color color, int
   const int dx = std::abs(rect.right - rect.left), dy = -std::abs(rect.bottom - rect.top);
   const int stepX = rect.left < rect.right ? 1 : -1, stepY = rect.top < rect.bottom ? 1 : -1;
   int error = dx + dy;
-  for (;;) {
+  // The end point itself is not drawn, as with the system's lines: a line
+  // along a control's edge from its left to its right stays inside it.
+  while (x != rect.right || y != rect.bottom) {
     if (pen.Next())
       FillClipped(surface, {x - width / 2, y - width / 2, x - width / 2 + width, y - width / 2 + width},
                   Opaque(color));
-    if (x == rect.right && y == rect.bottom) break;
     const int doubled = 2 * error;
     if (doubled >= dy) error += dy, x += stepX;
     if (doubled <= dx) error += dx, y += stepY;
@@ -170,14 +170,14 @@ void DrawRoundRectangleOutline(Surface& surface, const Rect& rect, int ellipseWi
   const int innerWidth = std::max(0, ellipseWidth - 2 * penWidth);
   const int innerHeight = std::max(0, ellipseHeight - 2 * penWidth);
   const auto onOutline = [&](int x, int y) {
-    return InsideRounded(rect, ellipseWidth, ellipseHeight, x, y) &&
-           !InsideRounded(inner, innerWidth, innerHeight, x, y);
+    return InsideRounded({rect, {ellipseWidth, ellipseHeight}}, x, y) &&
+           !InsideRounded({inner, {innerWidth, innerHeight}}, x, y);
   };
   if (pen.Solid()) {
-    const Rect clip = Intersect(rect, surface.Bounds());
-    for (int y = clip.top; y < clip.bottom; ++y)
-      for (int x = clip.left; x < clip.right; ++x)
+    surface.ForEachClippedRow(rect, [&](int y, int left, int right) {
+      for (int x = left; x < right; ++x)
         if (onOutline(x, y)) surface.At(x, y) = Opaque(color);
+    });
     return;
   }
   // A dashed outline is 1 pixel wide and convex: its pixels in the order of

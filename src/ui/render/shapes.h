@@ -9,6 +9,8 @@ namespace SkinUI {
 void FillColor(Surface& surface, const Rect& rect, Color color);
 // From `top` on the first row to `bottom` on the last, channel by channel.
 void FillVerticalGradient(Surface& surface, const Rect& rect, Color top, Color bottom);
+// From `left` in the first column to `right` in the last.
+void FillHorizontalGradient(Surface& surface, const Rect& rect, Color left, Color right);
 // Pen styles, the border style values of the controls. Dashes and dots are
 // drawn by 1-pixel pens only; a wider pen of those styles is solid.
 enum PenStyle : int {
@@ -21,7 +23,8 @@ enum PenStyle : int {
   kPenInsideFrame = 6, // solid
 };
 
-// From the rectangle's top-left corner to its bottom-right corner.
+// From the rectangle's top-left corner towards its bottom-right corner, which
+// is not drawn (a line from (l, t) to (l, b) covers rows t to b - 1).
 void DrawLine(Surface& surface, const Rect& rect, int penWidth, Color color, int penStyle = kPenSolid);
 // Outlines drawn inside the rectangle, `penWidth` thick, not filled; dashes
 // run clockwise from the top-left corner.

@@ -3,6 +3,10 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <memory>
+#include <new>
+
+#include "ui/value_syntax.h"
 
 namespace SkinUI {
 namespace {
@@ -10,43 +14,53 @@ namespace {
 // One part of the image: `source` stretched (or tiled) into `destination`,
 // drawn only inside `clip`. Corner sizes come from the skin and may exceed
 // the picture; a part whose source reaches outside the image is left out,
-// as the system's alpha blending refuses such a source.
+// as the system's alpha blending refuses such a source. The surface's clip
+// holds too.
 void DrawPart(Surface& surface, const TImage& image, const Rect& destination, const Rect& source,
               const ImageDrawing& drawing, bool xtiled, bool ytiled) {
   if (destination.IsEmpty() || source.IsEmpty()) return;
   if (Intersect(source, image.pixels.Bounds()) != source) return;
-  const Rect clip = Intersect(Intersect(destination, drawing.paint), surface.Bounds());
-  if (clip.IsEmpty()) return;
   const bool blend = drawing.alpha || drawing.fade != 255;
   const int64_t dw = destination.Width(), dh = destination.Height();
   const int64_t sw = source.Width(), sh = source.Height();
-  for (int y = clip.top; y < clip.bottom; ++y) {
+  surface.ForEachClippedRow(Intersect(destination, drawing.paint), [&](int y, int left, int right) {
     const int64_t offsetY = y - destination.top;
     const int sy = source.top + static_cast<int>(ytiled ? offsetY % sh : offsetY * sh / dh);
     const uint32_t* from = image.pixels.Row(sy);
     uint32_t* to = surface.Row(y);
-    for (int x = clip.left; x < clip.right; ++x) {
+    for (int x = left; x < right; ++x) {
       const int64_t offsetX = x - destination.left;
       const int sx = source.left + static_cast<int>(xtiled ? offsetX % sw : offsetX * sw / dw);
       to[x] = blend ? BlendPixel(to[x], from[sx], drawing.fade) : from[sx];
     }
-  }
+  });
 }
 
 }  // namespace
 
 std::optional<TImage> DecodeImage(const void* bytes, size_t size, uint32_t mask) {
   if (!bytes || size == 0 || size > INT_MAX) return std::nullopt;
+  const auto* data = static_cast<const stbi_uc*>(bytes);
   int width = 0, height = 0, channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size),
-                                        &width, &height, &channels, 4);
-  if (!rgba) return std::nullopt;
+  // The header alone tells the size; a picture past the limit is never decoded.
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) ||
+      width > kMaxImageSide || height > kMaxImageSide)
+    return std::nullopt;
+  const std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
+      stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4), stbi_image_free);
+  if (!rgba || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+    return std::nullopt;
   TImage image;
-  image.pixels = Surface(width, height);
+  try {
+    image.pixels = Surface(width, height);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
   image.mask = mask;
+  const stbi_uc* in = rgba.get();
   uint32_t* out = image.pixels.Pixels().data();
   for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-    const uint32_t r = rgba[i * 4], g = rgba[i * 4 + 1], b = rgba[i * 4 + 2], a = rgba[i * 4 + 3];
+    const uint32_t r = in[i * 4], g = in[i * 4 + 1], b = in[i * 4 + 2], a = in[i * 4 + 3];
     uint32_t pixel;
     if (a == 255) {
       pixel = 0xFF000000u | (r << 16) | (g << 8) | b;
@@ -61,22 +75,11 @@ std::optional<TImage> DecodeImage(const void* bytes, size_t size, uint32_t mask)
     }
     out[i] = pixel;
   }
-  stbi_image_free(rgba);
   return image;
 }
 
-std::optional<TImage> ColorSwatch(const std::wstring& text) {
-  std::wstring digits = text.rfind(L"#", 0) == 0 ? text.substr(1) : text;
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
-  uint32_t color = 0;
-  for (wchar_t c : digits) {
-    int value;
-    if (c >= L'0' && c <= L'9') value = c - L'0';
-    else if (c >= L'a' && c <= L'f') value = c - L'a' + 10;
-    else if (c >= L'A' && c <= L'F') value = c - L'A' + 10;
-    else return std::nullopt;
-    color = (color << 4) | static_cast<uint32_t>(value);
-  }
+TImage ColorSwatch(const std::wstring& text) {
+  const uint32_t color = ParseColor(text.c_str());
   TImage image;
   image.pixels = Surface(1, 1, Premultiply(color));
   image.alpha = (color >> 24) != 255;

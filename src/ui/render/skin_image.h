@@ -20,13 +20,20 @@ struct TImage {
   int Height() const { return pixels.Height(); }
 };
 
+// The widest and tallest picture decoded: far above the skin's largest
+// (600 x 400), and a 64 MiB surface at most, however large a small file
+// claims to be.
+inline constexpr int kMaxImageSide = 4096;
+
 // Decodes PNG (or any format the image decoder knows) into premultiplied
 // pixels; a pixel whose premultiplied value (alpha in the top byte) equals
-// `mask` becomes fully transparent. None when the bytes do not decode.
+// `mask` becomes fully transparent. None when the bytes do not decode, when
+// either side is over kMaxImageSide, or when memory runs out.
 std::optional<TImage> DecodeImage(const void* bytes, size_t size, uint32_t mask);
 
-// A 1 x 1 image of a colour written "#AARRGGBB" or "AARRGGBB".
-std::optional<TImage> ColorSwatch(const std::wstring& text);
+// A 1 x 1 image of a colour written "#AARRGGBB" or "AARRGGBB" (read as every
+// colour value is, so text without digits is transparent black).
+TImage ColorSwatch(const std::wstring& text);
 
 // Corner sizes of the nine-part scaling: left, top, right, bottom.
 struct Corners {

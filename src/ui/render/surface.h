@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace SkinUI {
@@ -14,6 +15,18 @@ struct Rect {
   int Height() const { return bottom - top; }
   bool IsEmpty() const { return right <= left || bottom <= top; }
   bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+inline bool Contains(const Rect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+struct Size {
+  int cx = 0, cy = 0;
+  bool operator==(const Size&) const = default;
 };
 
 // The part both rectangles cover (empty when they do not meet).
@@ -57,6 +70,24 @@ inline uint32_t BlendPixel(uint32_t destination, uint32_t source, uint32_t const
   return out;
 }
 
+// A rectangle whose corners are cut by quarter ellipses of `ellipse`'s width
+// and height (held within the rectangle's own size).
+struct RoundedRect {
+  Rect rect;
+  Size ellipse;
+};
+
+// Whether the pixel centre (x + 0.5, y + 0.5) lies inside.
+bool InsideRounded(const RoundedRect& shape, int x, int y);
+
+// Where drawing on a surface may touch it: a rectangle, and inside every one
+// of the rounded rectangles (their corners stay untouched). Every drawing
+// routine honours it.
+struct ClipState {
+  std::optional<Rect> rect;  // none: the whole surface
+  std::vector<RoundedRect> rounded;
+};
+
 class Surface {
  public:
   Surface() = default;
@@ -74,10 +105,52 @@ class Surface {
   std::vector<uint32_t>& Pixels() { return pixels_; }
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
+  const ClipState& Clip() const { return clip_; }
+  void SetClip(ClipState clip) { clip_ = std::move(clip); }
+  // The surface's bounds cut by the clip rectangle and the rounded
+  // rectangles' own rectangles.
+  Rect ClipBounds() const;
+  // The columns [left, right) of row `y` that drawing may touch; left >= right
+  // when none.
+  void ClipRow(int y, int& left, int& right) const;
+  bool CanDraw(int x, int y) const;
+
+  // Calls draw(y, left, right) for every row of `area` with the columns of
+  // that row inside both `area` and the clip.
+  template <class Draw>
+  void ForEachClippedRow(const Rect& area, Draw draw) const {
+    const Rect box = Intersect(area, ClipBounds());
+    for (int y = box.top; y < box.bottom; ++y) {
+      int left = box.left, right = box.right;
+      if (!clip_.rounded.empty()) {
+        ClipRow(y, left, right);
+        left = std::max(left, box.left);
+        right = std::min(right, box.right);
+      }
+      if (left < right) draw(y, left, right);
+    }
+  }
+
  private:
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> pixels_;
+  ClipState clip_;
+};
+
+// Narrows a surface's clip for a scope (to its intersection with `rect`, and
+// with rounded corners when an ellipse is given) and puts the old one back
+// at the end.
+class ScopedClip {
+ public:
+  ScopedClip(Surface& surface, const Rect& rect, Size ellipse = {});
+  ~ScopedClip() { surface_.SetClip(std::move(saved_)); }
+  ScopedClip(const ScopedClip&) = delete;
+  ScopedClip& operator=(const ScopedClip&) = delete;
+
+ private:
+  Surface& surface_;
+  ClipState saved_;
 };
 
 }  // namespace SkinUI

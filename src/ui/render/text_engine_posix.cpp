@@ -31,6 +31,20 @@ struct Line {
   int width = 0;
 };
 
+// The face belongs to the engine's cache.
+class FreeTypeFont : public IFontUI {
+ public:
+  FreeTypeFont(const FontSpec& spec, FT_Face face, int height) : spec_(spec), face_(face), height_(height) {}
+  const FontSpec& Spec() const override { return spec_; }
+  int CharacterHeight() const override { return height_; }
+  void* PlatformHandle() const override { return face_; }
+
+ private:
+  FontSpec spec_;
+  FT_Face face_;
+  int height_;
+};
+
 class FreeTypeEngine : public ITextEngineUI {
  public:
   FreeTypeEngine() {
@@ -41,9 +55,16 @@ class FreeTypeEngine : public ITextEngineUI {
     if (ready_) FT_Done_FreeType(library_);
   }
 
-  void Draw(Surface& surface, const Rect& rect, const std::wstring& text, Color color,
-            const FontSpec& font, unsigned style) override {
+  std::unique_ptr<IFontUI> MakeFont(const FontSpec& font) override {
     FT_Face face = FaceFor(font);
+    if (!face) return nullptr;
+    return std::make_unique<FreeTypeFont>(font, face, LineHeight(face));
+  }
+
+  void Draw(Surface& surface, const Rect& rect, const std::wstring& text, Color color, const IFontUI& made,
+            unsigned style) override {
+    FT_Face face = static_cast<FT_Face>(made.PlatformHandle());
+    const FontSpec& font = made.Spec();
     if (!face || rect.IsEmpty() || text.empty()) return;
     const std::vector<Line> lines = Layout(face, font, rect, text, style);
     const int lineHeight = LineHeight(face), ascender = static_cast<int>(face->size->metrics.ascender >> 6);
@@ -68,9 +89,9 @@ class FreeTypeEngine : public ITextEngineUI {
     BlendCoverage(surface, rect, coverage.data(), color, rect);
   }
 
-  Rect Measure(const Rect& rect, const std::wstring& text, const FontSpec& font,
-               unsigned style) override {
-    FT_Face face = FaceFor(font);
+  Rect Measure(const Rect& rect, const std::wstring& text, const IFontUI& made, unsigned style) override {
+    FT_Face face = static_cast<FT_Face>(made.PlatformHandle());
+    const FontSpec& font = made.Spec();
     if (!face) return {rect.left, rect.top, rect.left, rect.top};
     const std::vector<Line> lines = Layout(face, font, rect, text, style);
     int width = 0;
@@ -246,5 +267,7 @@ class FreeTypeEngine : public ITextEngineUI {
 }  // namespace
 
 std::unique_ptr<ITextEngineUI> CreateTextEngine() { return std::make_unique<FreeTypeEngine>(); }
+
+FontSpec DefaultInterfaceFont() { return FontSpec{}; }
 
 }  // namespace SkinUI

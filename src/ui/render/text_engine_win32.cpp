@@ -23,21 +23,20 @@ UINT FormatOf(unsigned style) {
   return format;
 }
 
-class GdiFont {
+class GdiFont : public IFontUI {
  public:
-  explicit GdiFont(const FontSpec& font)
-      : font_(CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic,
-                          font.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                          CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, font.face.c_str())) {}
-  ~GdiFont() {
-    if (font_) DeleteObject(font_);
-  }
+  GdiFont(const FontSpec& spec, HFONT font, int height) : spec_(spec), font_(font), height_(height) {}
+  ~GdiFont() override { DeleteObject(font_); }
   GdiFont(const GdiFont&) = delete;
   GdiFont& operator=(const GdiFont&) = delete;
-  HFONT Handle() const { return font_; }
+  const FontSpec& Spec() const override { return spec_; }
+  int CharacterHeight() const override { return height_; }
+  void* PlatformHandle() const override { return font_; }
 
  private:
+  FontSpec spec_;
   HFONT font_;
+  int height_;
 };
 
 class GdiTextEngine : public ITextEngineUI {
@@ -47,8 +46,25 @@ class GdiTextEngine : public ITextEngineUI {
     if (dc_) DeleteDC(dc_);
   }
 
-  void Draw(Surface& surface, const Rect& rect, const std::wstring& text, Color color,
-            const FontSpec& font, unsigned style) override {
+  std::unique_ptr<IFontUI> MakeFont(const FontSpec& font) override {
+    if (!dc_) return nullptr;
+    HFONT handle = CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, font.underline,
+                               FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                               DEFAULT_PITCH, font.face.c_str());
+    if (!handle) return nullptr;
+    TEXTMETRICW metrics{};
+    HGDIOBJ old = SelectObject(dc_, handle);
+    const bool measured = GetTextMetricsW(dc_, &metrics);
+    SelectObject(dc_, old);
+    if (!measured) {
+      DeleteObject(handle);
+      return nullptr;
+    }
+    return std::make_unique<GdiFont>(font, handle, metrics.tmHeight);
+  }
+
+  void Draw(Surface& surface, const Rect& rect, const std::wstring& text, Color color, const IFontUI& font,
+            unsigned style) override {
     if (rect.IsEmpty() || text.empty() || !dc_) return;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -60,9 +76,8 @@ class GdiTextEngine : public ITextEngineUI {
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return;
-    GdiFont gdiFont(font);
     HGDIOBJ oldBitmap = SelectObject(dc_, bitmap);
-    HGDIOBJ oldFont = SelectObject(dc_, gdiFont.Handle());
+    HGDIOBJ oldFont = SelectObject(dc_, static_cast<HFONT>(font.PlatformHandle()));
     SetBkMode(dc_, TRANSPARENT);
     SetTextColor(dc_, RGB(255, 255, 255));
     RECT box{0, 0, rect.Width(), rect.Height()};
@@ -81,11 +96,9 @@ class GdiTextEngine : public ITextEngineUI {
     BlendCoverage(surface, rect, coverage.data(), color, rect);
   }
 
-  Rect Measure(const Rect& rect, const std::wstring& text, const FontSpec& font,
-               unsigned style) override {
+  Rect Measure(const Rect& rect, const std::wstring& text, const IFontUI& font, unsigned style) override {
     if (!dc_) return {rect.left, rect.top, rect.left, rect.top};
-    GdiFont gdiFont(font);
-    HGDIOBJ oldFont = SelectObject(dc_, gdiFont.Handle());
+    HGDIOBJ oldFont = SelectObject(dc_, static_cast<HFONT>(font.PlatformHandle()));
     RECT box{rect.left, rect.top, rect.right, rect.bottom};
     DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &box, FormatOf(style) | DT_CALCRECT);
     SelectObject(dc_, oldFont);
@@ -99,5 +112,19 @@ class GdiTextEngine : public ITextEngineUI {
 }  // namespace
 
 std::unique_ptr<ITextEngineUI> CreateTextEngine() { return std::make_unique<GdiTextEngine>(); }
+
+FontSpec DefaultInterfaceFont() {
+  FontSpec font;
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return font;
+  const LOGFONTW& message = metrics.lfMessageFont;
+  font.face = message.lfFaceName;
+  font.height = message.lfHeight < 0 ? -message.lfHeight : std::max<LONG>(message.lfHeight, 1);
+  font.bold = message.lfWeight >= FW_BOLD;
+  font.italic = message.lfItalic != 0;
+  font.underline = message.lfUnderline != 0;
+  return font;
+}
 
 }  // namespace SkinUI

@@ -53,7 +53,7 @@ TEST(ImageResourceWin32, ResourceImagesComeFromTheSkinModule) {
   SkinUI::ImageDescriptionState state;
   state.SetText(L"res='" + icon + L"' restype='#3'");
   SkinUI::Surface surface(256, 256);
-  EXPECT_TRUE(state.Draw(&surface, &host, false, surface.Bounds(), surface.Bounds()));
+  EXPECT_EQ(state.Draw(surface, &host, false, surface.Bounds(), surface.Bounds()), SkinUI::ImageDraw::Drawn);
   EXPECT_EQ(surface.Pixels(), image->pixels.Pixels());
 
   SkinUI::SetSkinModule(nullptr);

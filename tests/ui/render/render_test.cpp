@@ -50,6 +50,7 @@ TEST(ImageDescription, PairsAndTheirEndings) {
       {L"file='res\\mainWnd\\installPrg2.png'  corner='2,2,2,2'", L"res\\mainWnd\\installPrg2.png", {}, {2, 2, 2, 2}},
       {L"file='a.png'dest='1,1,1,1'", L"a.png", {}, {}},       // no blank after the quote
       {L"file='a.png'\tdest='1,1,1,1'", L"a.png", {}, {}},     // a tab is no blank here
+      {L"\r\nfile\t=\n'a.png' dest\r=\v'1,2,3,4'", L"a.png", {1, 2, 3, 4}, {}},  // blanks elsewhere
       {L"file = 'a.png' scale9='1,2,3,4'", L"a.png", {}, {1, 2, 3, 4}},
       {L"file='' dest='1,2,3,4'", L"file='' dest='1,2,3,4'", {1, 2, 3, 4}, {}},  // empty values skipped
       {L"file='a.png' dest='5,6", L"a.png", {}, {}},          // unterminated value ends the parse
@@ -237,11 +238,36 @@ TEST(SkinImage, DecodingPremultipliesAndMasks) {
   EXPECT_FALSE(DecodeImage(nullptr, 0, 0));
 }
 
+TEST(SkinImage, PicturesPastTheSideLimitAreNoImage) {
+  // Small files, since a single colour packs well; without the limit each
+  // would decode.
+  const struct {
+    int width, height;
+    bool decodes;
+  } cases[] = {
+      {kMaxImageSide, 1, true},
+      {1, kMaxImageSide, true},
+      {kMaxImageSide + 1, 1, false},
+      {1, kMaxImageSide + 1, false},
+      {16384, 2, false},
+  };
+  for (const auto& c : cases) {
+    const std::string png = PngOf(c.width, c.height, std::vector<uint8_t>(size_t(c.width) * c.height * 4, 0x7F));
+    const auto image = DecodeImage(png.data(), png.size(), 0);
+    EXPECT_EQ(image.has_value(), c.decodes) << c.width << " x " << c.height;
+    if (image) {
+      EXPECT_EQ(image->pixels.At(c.width - 1, c.height - 1), 0x7F3F3F3Fu);
+    }
+  }
+}
+
 TEST(SkinImage, ColorSwatches) {
-  EXPECT_EQ(ColorSwatch(L"#FF1675FE")->pixels.At(0, 0), 0xFF1675FEu);
-  EXPECT_EQ(ColorSwatch(L"80FF0000")->pixels.At(0, 0), 0x80800000u);
-  EXPECT_FALSE(ColorSwatch(L"#GG000000"));
-  EXPECT_FALSE(ColorSwatch(L""));
+  EXPECT_EQ(ColorSwatch(L"#FF1675FE").pixels.At(0, 0), 0xFF1675FEu);
+  EXPECT_EQ(ColorSwatch(L"80FF0000").pixels.At(0, 0), 0x80800000u);
+  EXPECT_EQ(ColorSwatch(L"0xFF102030").pixels.At(0, 0), 0xFF102030u);
+  EXPECT_EQ(ColorSwatch(L"#FF0000").pixels.At(0, 0), 0u);  // no alpha byte: transparent
+  EXPECT_EQ(ColorSwatch(L"#GG000000").pixels.At(0, 0), 0u);  // no digits
+  EXPECT_TRUE(ColorSwatch(L"#GG000000").alpha);
 }
 
 TEST(Shapes, FillsAndGradient) {
@@ -259,6 +285,13 @@ TEST(Shapes, FillsAndGradient) {
   EXPECT_EQ(gradient.At(0, 0), 0xFF000000u);
   EXPECT_EQ(gradient.At(0, 2), 0xFF00007Fu);
   EXPECT_EQ(gradient.At(0, 4), 0xFF0000FFu);
+
+  Surface across(5, 2, 0xFFFFFFFF);
+  FillHorizontalGradient(across, {0, 0, 5, 1}, 0xFF000000, 0x00FF0000);  // alpha fades too
+  EXPECT_EQ(across.At(0, 0), 0xFF000000u);
+  EXPECT_EQ(across.At(2, 0), 0xFFBE7F7Fu);  // half way: 0x807F0000 over white
+  EXPECT_EQ(across.At(4, 0), 0xFFFFFFFFu);  // fully transparent: nothing
+  EXPECT_EQ(across.At(2, 1), 0xFFFFFFFFu);  // only the rectangle
 }
 
 TEST(Shapes, OutlinesStayInsideAndIgnoreAlpha) {
@@ -277,8 +310,28 @@ TEST(Shapes, OutlinesStayInsideAndIgnoreAlpha) {
 
   Surface line(5, 5);
   DrawLine(line, {0, 0, 4, 4}, 1, 0xFFABCDEF);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(line.At(i, i), 0xFFABCDEFu);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(line.At(i, i), 0xFFABCDEFu);
+  EXPECT_EQ(line.At(4, 4), 0u);  // the end point is not drawn
   EXPECT_EQ(line.At(4, 0), 0u);
+}
+
+TEST(Shapes, BorderOfOneLinePerSideStaysInsideTheControl) {
+  // A 6 x 6 control at (2, 2) with a border drawn as four lines, each from
+  // one corner of the item rectangle along a side.
+  Surface surface(12, 12);
+  const Rect item{2, 2, 8, 8};
+  DrawLine(surface, {item.left, item.top, item.right, item.top}, 1, 0xFF000001);
+  DrawLine(surface, {item.left, item.top, item.left, item.bottom}, 1, 0xFF000002);
+  DrawLine(surface, {item.right - 1, item.top, item.right - 1, item.bottom}, 1, 0xFF000003);
+  DrawLine(surface, {item.left, item.bottom - 1, item.right, item.bottom - 1}, 1, 0xFF000004);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool onEdge = Contains(item, {x, y}) && (x == 2 || x == 7 || y == 2 || y == 7);
+      EXPECT_EQ(surface.At(x, y) != 0, onEdge) << x << "," << y;
+    }
+  Surface dot(3, 3);
+  DrawLine(dot, {1, 1, 1, 1}, 1, 0xFF000001);  // no length: nothing
+  EXPECT_EQ(dot.At(1, 1), 0u);
 }
 
 // The top row of a 1-pixel outline as text: '#' drawn, '.' not.
@@ -309,7 +362,7 @@ TEST(Shapes, PenStylesDashOnePixelPensOnly) {
     DrawRectangleOutline(rectangle, rectangle.Bounds(), c.width, 0xFF102030, c.style);
     EXPECT_EQ(TopRow(rectangle), c.topRow);
     Surface line(30, 1);
-    DrawLine(line, {0, 0, 29, 0}, c.width, 0xFF102030, c.style);
+    DrawLine(line, {0, 0, 30, 0}, c.width, 0xFF102030, c.style);
     EXPECT_EQ(TopRow(line), c.topRow);
   }
 
@@ -368,6 +421,9 @@ TEST(LanguageTable, TokensOfKnownIdsAreReplaced) {
       {L"50% %{7}", L"50% 安装"},
       {L"%{} %{x} %{7", L"%{} %{x} %{7"},
       {L"%%{7}", L"%安装"},
+      {L"%{0000000007}", L"安装"},  // ten digits are still one id
+      {L"%{4294967303}", L"%{4294967303}"},  // 2^32 + 7 is no id, not 7
+      {L"%{99999999999999999999999}", L"%{99999999999999999999999}"},
   };
   for (const auto& c : cases) EXPECT_EQ(SkinUI::ReplaceLanguageTokens(c.text), c.drawn) << c.text;
   SkinUI::ClearLanguageTexts();
@@ -423,30 +479,73 @@ TEST(ImageDescriptionState, LoadsOncePerHostAndDrawsOnEveryPaint) {
   SkinUI::ImageTable host;
   SkinUI::ImageDescriptionState state;
   state.SetText(L"file='res\\check.png' dest='0,2,15,16' ");
-  EXPECT_FALSE(state.Draw(nullptr, nullptr, false, {0, 0, 20, 20}, {0, 0, 20, 20}));  // no host: nothing
+  Surface surface(20, 20);
+  EXPECT_EQ(state.Draw(surface, nullptr, false, {0, 0, 20, 20}, {0, 0, 20, 20}), ImageDraw::Unavailable);  // no host
   EXPECT_EQ(state.Image(), nullptr);
-  EXPECT_FALSE(state.Draw(nullptr, &host, false, {0, 0, 20, 20}, {0, 0, 20, 20}));  // loads only
+  EXPECT_TRUE(state.Load(&host, false));  // loads only
   ASSERT_NE(state.Image(), nullptr);
   EXPECT_EQ(host.Find(L"res\\check.png"), state.Image());
 
   std::filesystem::remove(file);  // decoded once: the table keeps serving it
-  Surface surface(20, 20);
-  EXPECT_TRUE(state.Draw(&surface, &host, false, {2, 0, 20, 20}, surface.Bounds()));
+  EXPECT_EQ(surface.Pixels(), Surface(20, 20).Pixels());
+  EXPECT_EQ(state.Draw(surface, &host, false, {2, 0, 20, 20}, surface.Bounds()), ImageDraw::Drawn);
   EXPECT_EQ(surface.At(2, 2), 0xFF1675FEu);
   EXPECT_EQ(surface.At(16, 15), 0xFF1675FEu);
   EXPECT_EQ(surface.At(2, 1), 0u);
   EXPECT_EQ(surface.At(17, 2), 0u);
-  // Outside the paint rectangle nothing is drawn.
-  EXPECT_FALSE(state.Draw(&surface, &host, false, {2, 0, 20, 20}, {0, 17, 20, 20}));
+  // Outside the paint rectangle nothing is drawn, which is not the same as
+  // having nothing to draw.
+  EXPECT_EQ(state.Draw(surface, &host, false, {2, 0, 20, 20}, {0, 17, 20, 20}), ImageDraw::Outside);
+  EXPECT_EQ(state.Draw(surface, &host, false, {2, 0, 20, 20}, surface.Bounds(), Rect{30, 0, 40, 10}),
+            ImageDraw::Outside);  // a replacement destination outside the item
+
+  // A replacement destination stands for the description's own.
+  Surface moved(20, 20);
+  EXPECT_EQ(state.Draw(moved, &host, false, {0, 0, 20, 20}, moved.Bounds(), Rect{5, 5, 10, 8}), ImageDraw::Drawn);
+  EXPECT_EQ(moved.At(5, 5), 0xFF1675FEu);
+  EXPECT_EQ(moved.At(9, 7), 0xFF1675FEu);
+  EXPECT_EQ(moved.At(10, 7), 0u);
+  EXPECT_EQ(moved.At(5, 8), 0u);
+  EXPECT_EQ(moved.At(0, 2), 0u);
 
   SkinUI::ImageDescriptionState other;
   other.SetText(L"res\\check.png");  // the same name comes from the host's table
-  EXPECT_TRUE(other.Draw(&surface, &host, false, {0, 0, 15, 14}, surface.Bounds()));
+  EXPECT_EQ(other.Draw(surface, &host, false, {0, 0, 15, 14}, surface.Bounds()), ImageDraw::Drawn);
   EXPECT_EQ(other.Image(), state.Image());
 
   SkinUI::ImageDescriptionState missing;
   missing.SetText(L"file='res\\none.png'");
-  EXPECT_FALSE(missing.Draw(&surface, &host, false, {0, 0, 20, 20}, surface.Bounds()));
+  EXPECT_EQ(missing.Draw(surface, &host, false, {0, 0, 20, 20}, surface.Bounds()), ImageDraw::Unavailable);
+  SkinUI::ImageDescriptionState empty;
+  EXPECT_EQ(empty.Draw(surface, &host, false, {0, 0, 20, 20}, surface.Bounds()), ImageDraw::Unavailable);
+
+  // Adding a name again replaces the picture where it stands: the state's
+  // image stays valid and shows the new one.
+  const TImage* before = state.Image();
+  std::vector<uint8_t> red;
+  for (int i = 0; i < 4 * 4; ++i) red.insert(red.end(), {255, 0, 0, 255});
+  const std::string redPng = PngOf(4, 4, red);
+  EXPECT_EQ(host.Add(L"res\\check.png", *DecodeImage(redPng.data(), redPng.size(), 0)), before);
+  EXPECT_EQ(state.Image(), before);
+  EXPECT_EQ(before->Width(), 4);
+  Surface replaced(20, 20);
+  EXPECT_EQ(state.Draw(replaced, &host, false, {0, 0, 20, 20}, replaced.Bounds()), ImageDraw::Drawn);
+  // The source is cut to the new picture and stretched over the destination.
+  EXPECT_EQ(replaced.At(0, 2), 0xFFFF0000u);
+  EXPECT_EQ(replaced.At(14, 15), 0xFFFF0000u);
+  EXPECT_EQ(replaced.At(15, 2), 0u);
+  // A larger picture in its place is shown whole, as the description names
+  // no source: its right half (blue) lands in the right half of the
+  // destination.
+  std::vector<uint8_t> halves;
+  for (int y = 0; y < 28; ++y)
+    for (int x = 0; x < 30; ++x) halves.insert(halves.end(), {uint8_t(x < 15 ? 255 : 0), 0, uint8_t(x < 15 ? 0 : 255), 255});
+  const std::string halvesPng = PngOf(30, 28, halves);
+  EXPECT_EQ(host.Add(L"res\\check.png", *DecodeImage(halvesPng.data(), halvesPng.size(), 0)), before);
+  Surface larger(20, 20);
+  EXPECT_EQ(state.Draw(larger, &host, false, {0, 0, 20, 20}, larger.Bounds()), ImageDraw::Drawn);
+  EXPECT_EQ(larger.At(0, 2), 0xFFFF0000u);
+  EXPECT_EQ(larger.At(14, 15), 0xFF0000FFu);
   SkinUI::SetSkinFolderPath(L"");
 }
 
@@ -460,7 +559,7 @@ TEST(ImageDescriptionState, SharedModeKeepsTheImageForEveryHost) {
   SkinUI::ImageTable sharing, plain;
   SkinUI::ImageDescriptionState first;
   first.SetText(L"res\\shared-dot.png");
-  first.Draw(nullptr, &sharing, true, {0, 0, 1, 1}, {0, 0, 1, 1});
+  first.Load(&sharing, true);
   ASSERT_NE(first.Image(), nullptr);
   EXPECT_EQ(sharing.Find(L"res\\shared-dot.png"), nullptr);  // kept in the shared table instead
   EXPECT_EQ(SkinUI::SharedImageTable().Find(L"res\\shared-dot.png"), first.Image());
@@ -469,12 +568,122 @@ TEST(ImageDescriptionState, SharedModeKeepsTheImageForEveryHost) {
   SkinUI::ImageDescriptionState second;
   second.SetText(L"file='res\\shared-dot.png' source='0,0,9,9'");  // cut to the picture
   Surface surface(3, 3);
-  EXPECT_TRUE(second.Draw(&surface, &plain, false, {1, 1, 2, 2}, surface.Bounds()));
+  EXPECT_EQ(second.Draw(surface, &plain, false, {1, 1, 2, 2}, surface.Bounds()), ImageDraw::Drawn);
   EXPECT_EQ(second.Image(), first.Image());
   EXPECT_EQ(surface.At(1, 1), 0xFF1675FEu);
   EXPECT_EQ(surface.At(2, 2), 0u);
   EXPECT_EQ(plain.Find(L"res\\shared-dot.png"), nullptr);
   SkinUI::SetSkinFolderPath(L"");
+}
+
+}  // namespace
+
+#include <functional>
+
+#include "ui/render/text_engine.h"
+
+namespace {
+
+// Every drawing routine, each asked to cover the whole 24 x 16 surface.
+struct Routine {
+  const char* name;
+  std::function<void(Surface&)> draw;
+};
+
+std::vector<Routine> EveryRoutine() {
+  static const TImage picture = CodedImage(6, 6);
+  static const TImage half = [] {
+    TImage image = CodedImage(24, 16);
+    for (uint32_t& p : image.pixels.Pixels()) p = 0x80402010;
+    image.alpha = true;
+    return image;
+  }();
+  const Rect all{0, 0, 24, 16};
+  const auto image = [all](const TImage& from, Corners corners, bool xtiled) {
+    return [all, &from, corners, xtiled](Surface& s) {
+      ImageDrawing d;
+      d.destination = all;
+      d.paint = all;
+      d.source = from.pixels.Bounds();
+      d.corners = corners;
+      d.alpha = from.alpha;
+      d.xtiled = xtiled;
+      DrawImage(s, from, d);
+    };
+  };
+  return {
+      {"opaque fill", [all](Surface& s) { FillColor(s, all, 0xFF102030); }},
+      {"blended fill", [all](Surface& s) { FillColor(s, all, 0x80102030); }},
+      {"vertical gradient", [all](Surface& s) { FillVerticalGradient(s, all, 0xFF000000, 0xFF0000FF); }},
+      {"horizontal gradient", [all](Surface& s) { FillHorizontalGradient(s, all, 0xFF000000, 0xFF0000FF); }},
+      {"image 1:1", image(half, {}, false)},
+      {"nine parts", image(picture, {2, 2, 2, 2}, false)},
+      {"tiled centre", image(picture, {1, 1, 1, 1}, true)},
+      {"outline", [all](Surface& s) { DrawRectangleOutline(s, {3, 2, 21, 14}, 3, 0xFF102030); }},
+      {"dashed outline", [all](Surface& s) { DrawRectangleOutline(s, {3, 2, 21, 14}, 1, 0xFF102030, kPenDot); }},
+      {"round outline", [all](Surface& s) { DrawRoundRectangleOutline(s, {2, 1, 22, 15}, 8, 8, 2, 0xFF102030); }},
+      {"line", [all](Surface& s) { DrawLine(s, {0, 0, 24, 16}, 3, 0xFF102030); }},
+      {"text", [all](Surface& s) {
+         FontSpec font;
+         font.height = 20;
+         CreateTextEngine()->Draw(s, all, L"视频视频视频", 0xFF102030, font, kTextCenter | kTextVCenter | kTextSingleLine);
+       }},
+  };
+}
+
+TEST(Clipping, EveryRoutineKeepsInsideTheClipRectangle) {
+  const Rect clip{5, 1, 17, 12};
+  for (const Routine& routine : EveryRoutine()) {
+    SCOPED_TRACE(routine.name);
+    Surface free(24, 16, 0xFFFFFFFF), clipped(24, 16, 0xFFFFFFFF);
+    routine.draw(free);
+    {
+      ScopedClip scope(clipped, {0, 0, 17, 12});
+      ScopedClip inner(clipped, {5, 1, 30, 30});  // scopes narrow each other
+      routine.draw(clipped);
+    }
+    EXPECT_FALSE(clipped.Clip().rect);  // the old clip is back
+    bool changed = false;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) {
+        if (Contains(clip, {x, y})) {
+          ASSERT_EQ(clipped.At(x, y), free.At(x, y)) << x << "," << y;  // inside as without a clip
+          changed |= clipped.At(x, y) != 0xFFFFFFFF;
+        } else {
+          ASSERT_EQ(clipped.At(x, y), 0xFFFFFFFFu) << x << "," << y;
+        }
+      }
+    EXPECT_TRUE(changed);
+  }
+}
+
+TEST(Clipping, RoundedClipLeavesTheCornersUntouched) {
+  const RoundedRect shape{{2, 1, 22, 15}, {10, 8}};
+  for (const Routine& routine : EveryRoutine()) {
+    SCOPED_TRACE(routine.name);
+    Surface free(24, 16, 0xFFFFFFFF), clipped(24, 16, 0xFFFFFFFF);
+    routine.draw(free);
+    {
+      ScopedClip scope(clipped, shape.rect, shape.ellipse);
+      routine.draw(clipped);
+    }
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) {
+        if (InsideRounded(shape, x, y)) {
+          ASSERT_EQ(clipped.At(x, y), free.At(x, y)) << x << "," << y;
+        } else {
+          ASSERT_EQ(clipped.At(x, y), 0xFFFFFFFFu) << x << "," << y;
+        }
+      }
+  }
+  // The corner pixels of the rectangle are outside its rounded shape, the
+  // middle of each side inside.
+  EXPECT_FALSE(InsideRounded(shape, 2, 1));
+  EXPECT_FALSE(InsideRounded(shape, 21, 14));
+  EXPECT_FALSE(InsideRounded(shape, 2, 2));
+  EXPECT_TRUE(InsideRounded(shape, 12, 1));
+  EXPECT_TRUE(InsideRounded(shape, 2, 8));
+  EXPECT_TRUE(InsideRounded(shape, 5, 3));
 }
 
 }  // namespace

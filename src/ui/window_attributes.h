@@ -1,0 +1,37 @@
+// The window-level settings a layout's root "Window" element carries, as the
+// host keeps them; names the table does not know are kept as custom window
+// attributes for the window class (the shadow settings travel this way).
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+#include "ui/render/surface.h"
+
+namespace SkinUI {
+
+struct WindowAttributes {
+  Size initialSize;     // "size"
+  Rect caption;         // "caption": left and right insets, top, bottom
+  Rect sizeBox;         // "sizebox": widths of the resize borders
+  Size roundCorner;     // "roundcorner": the shape's corner ellipse
+  Size minInfo, maxInfo;  // "mininfo", "maxinfo": tracking sizes
+  bool showDirty = false;   // "showdirty"
+  bool noActivate = false;  // "noactivate"
+  int opacity = 255;        // "opacity": whole-window constant alpha
+  std::optional<int> layeredOpacity;  // "layeredopacity": per-pixel translucent mode
+  std::wstring layeredImage;          // "layeredimage": an image description
+  Color disabledFontColor = 0, defaultFontColor = 0, linkFontColor = 0, linkHoverFontColor = 0,
+        selectedColor = 0;
+  std::map<std::wstring, std::wstring> custom;
+
+  // One attribute as the root element gives it. Names are compared ignoring
+  // letter case, except "noactivate", "layeredopacity" and "layeredimage";
+  // booleans are "true" in any case. A custom name is kept with its first
+  // value; empty names and values are not kept.
+  void Set(const std::wstring& name, const std::wstring& value);
+  // The custom attribute's value; empty when there is none.
+  std::wstring Custom(const std::wstring& name) const;
+};
+
+}  // namespace SkinUI
