@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,7 +62,9 @@ PropertiesNode EventProperties() {
 }
 
 // The peer: the same record as a jsoncpp value, written compactly and kept
-// in a queue of the same capacity.
+// in a queue of the same capacity. It is given every advantage a careful
+// user would take: one writer and one stream for all records, the event's
+// members merged by iterating the value directly.
 Json::Value JsonProperties(const PropertiesNode& properties) {
   Json::Value value(Json::objectValue);
   for (const auto& [name, node] : properties) {
@@ -84,10 +87,12 @@ double JsoncppRecordsPerSecond(const PropertiesNode& presets, const PropertiesNo
   builder["indentation"] = "";
   const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
   std::deque<std::string> queue;
+  std::ostringstream text;
   const auto start = Clock::now();
   for (int i = 0; i < kTrackRecords; ++i) {
     Json::Value merged = presetValues;
-    for (const auto& name : propertyValues.getMemberNames()) merged[name] = propertyValues[name];
+    for (auto member = propertyValues.begin(); member != propertyValues.end(); ++member)
+      merged[member.name()] = *member;
     Json::Value lib(Json::objectValue);
     lib["$lib"] = "cpp";
     lib["$lib_method"] = "code";
@@ -100,7 +105,8 @@ double JsoncppRecordsPerSecond(const PropertiesNode& presets, const PropertiesNo
     record["properties"] = std::move(merged);
     record["time"] = Json::Int64(usage_analytics::NowMilliseconds());
     record["type"] = "track";
-    std::ostringstream text;
+    text.str(std::string());
+    text.clear();
     writer->write(record, &text);
     queue.push_back(text.str());
     if (queue.size() > usage_analytics::Consumer::kCapacity) queue.pop_front();
@@ -117,8 +123,11 @@ double TrackRecordsPerSecond(const PropertiesNode& properties) {
 }  // namespace
 
 int main() {
+  // A name of this run's own, so runs side by side never share the file.
   const std::filesystem::path staging =
-      std::filesystem::temp_directory_path() / "kelvra-analytics-bench-staging.txt";
+      std::filesystem::temp_directory_path() /
+      ("kelvra-analytics-bench-" + std::to_string(std::random_device()()) + "-" +
+       std::to_string(Clock::now().time_since_epoch().count()) + ".txt");
   fixtures::CollectServer server;
   if (!Sdk::Init(staging.string(), server.Url(), "bench-device-0001", false)) {
     std::fprintf(stderr, "the analytics core did not start\n");

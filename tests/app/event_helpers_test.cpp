@@ -133,14 +133,16 @@ TEST_F(EventHelpers, ALoneTaskIsSentWhenTheTrackerStops) {
 // A server that never answers while deliveries on threads of their own are
 // still posting to it: the tracker's end starts no post after 10 s and cuts
 // each off after 3 s, so the exit is bounded however many deliveries wait.
-// (Each of the six would otherwise hold the exit for three posts.) Every
-// record is staged.
+// (Each of the six would otherwise hold the exit for three posts; more
+// records than one batch keep the queue from looking empty while a batch is
+// out.) Every record is staged.
 TEST_F(EventHelpers, AnUnresponsiveServerDelaysTheExitOnlyByTheBoundedPosts) {
   server_.StallAnswers();
   StandardErrorCapture errors;
   StartAnalytics();
-  TrackClickEvent(kInstaller, L"defaultInstallBtn");
-  ASSERT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));  // the click is counted
+  constexpr int kClicks = 40;
+  for (int i = 0; i < kClicks; ++i) TrackClickEvent(kInstaller, L"defaultInstallBtn");
+  ASSERT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));  // the clicks are counted
   constexpr int kCrashReports = 6;  // delivered at once: each on a thread of its own, none has succeeded yet
   for (int i = 0; i < kCrashReports; ++i) TrackCrashEvent(L"崩溃");
   ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(30)));  // one delivery is inside its post
@@ -153,7 +155,7 @@ TEST_F(EventHelpers, AnUnresponsiveServerDelaysTheExitOnlyByTheBoundedPosts) {
   // 54 s that six deliveries of three posts each would take.
   EXPECT_LT(elapsed, std::chrono::seconds(30));
   EXPECT_TRUE(usage_analytics::WaitForDeliveryThreads(std::chrono::seconds(30)));
-  EXPECT_EQ(StagedLines().size(), 1u + kCrashReports);
+  EXPECT_EQ(StagedLines().size(), static_cast<size_t>(kClicks + kCrashReports));
 }
 
 TEST_F(EventHelpers, NothingIsSentWhileAnalyticsIsOff) {

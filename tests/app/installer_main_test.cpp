@@ -4,10 +4,17 @@
 
 #include "app/single_instance_guard.h"
 #include "support/program_runner.h"
+#include "support/scoped_env.h"
+#include "support/test_files.h"
 
 namespace {
 
 TEST(InstallerMain, SecondCopyExitsWithMinusOne) {
+  // Natively the guard is a lock file in the runtime folder: one of this
+  // test's own (the child inherits it), so test runs side by side on the
+  // machine never meet. Windows keeps its named mutex per Wine prefix.
+  TempFolder runtime;
+  const ScopedEnv runtimeFolder(L"XDG_RUNTIME_DIR", runtime.Path().wstring());
   // This test holds the installer's own guard, as a running first copy does.
   SingleInstanceGuard firstCopy(kInstallerMutexName);
   ASSERT_TRUE(firstCopy.Take());
