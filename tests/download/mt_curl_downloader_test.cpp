@@ -156,7 +156,9 @@ TEST(DownloadPartWriter, WritesUpToThePartsLastByteAndRefusesTheRest) {
 
 // Both parts are cut after 3.5 MiB of their 10 and then get only errors, so
 // the first attempt fails with 35 % reported. The restart keeps the part
-// files and asks each part for the rest; progress goes on from the sum.
+// files and asks each part for the rest; progress goes on from the sum: the
+// new bytes alone come to 65 %, while the last report of the (throttled)
+// resumed parts comes within about a second of their end.
 TEST_F(MTCurlDownloaderTest, AnAttemptThatFailsAfterProgressIsResumedFromThePartFiles) {
   fixtures::PackageServer server(2 * L);
   const uint64_t cut = 7 * kMiB / 2;
@@ -169,7 +171,6 @@ TEST_F(MTCurlDownloaderTest, AnAttemptThatFailsAfterProgressIsResumedFromThePart
     notes.RestartOnRetry(&downloader, [&] {
       EXPECT_EQ(Utils::FileSize(Destination() + L"_0").value_or(-1), static_cast<int64_t>(cut));
       EXPECT_EQ(Utils::FileSize(Destination() + L"_1").value_or(-1), static_cast<int64_t>(cut));
-      server.Throttle(0);
       server.AnswerGetWith(0);
     });
     downloader.StartDownload();
@@ -182,6 +183,10 @@ TEST_F(MTCurlDownloaderTest, AnAttemptThatFailsAfterProgressIsResumedFromThePart
   const auto before = Progress({all.begin(), retry});
   ASSERT_FALSE(before.empty());
   EXPECT_GE(before.back(), 0.30);
+  const auto after = Progress({retry, all.end()});
+  ASSERT_FALSE(after.empty());
+  EXPECT_GT(after.front(), before.back());
+  EXPECT_GT(after.back(), 0.66);
   const auto gets = server.PackageRequests();
   ASSERT_GE(gets.size(), 4u);
   std::vector<std::string> last = {gets[gets.size() - 1].range, gets[gets.size() - 2].range};
