@@ -208,9 +208,11 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& url) {
   if (code == CURLE_OK) code = ApplyTrustedAuthority(handle);  // verification stays on
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  // A server that sits on the question neither holds the download nor its owner's end.
+  // A server that sits on the question neither holds the download nor its
+  // owner's end. A failed discovery is never retried, so it gets the
+  // single-connection client's window, not the parts' short one.
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kDiscoveryLowSpeedSeconds);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CMTCurlDownloader::StopCallback);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);

@@ -25,6 +25,8 @@ class CMTCurlDownloader : public CDownloader {
   static constexpr int64_t kMinimumLength = 256;
   static constexpr int kRetryBudget = 12;
   static constexpr long kLowSpeedSeconds = 5;
+  // The header request's stall window (it has no retry).
+  static constexpr long kDiscoveryLowSpeedSeconds = 30;
 
   CMTCurlDownloader(DownloadCallback callback, const std::wstring& url, const std::wstring& path);
   ~CMTCurlDownloader() override;

@@ -207,11 +207,16 @@ TEST_F(CurlDownloaderTest, DestructionStopsARunningRequest) {
     }
     const std::wstring url = Wide(server.PackageUrl());  // the digest is taken here, not timed
     Notes notes;
-    const auto begun = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point begun;
     {
       CCurlDownloader downloader(notes.Callback(), url, Destination(), [](std::chrono::milliseconds) {});
       downloader.StartDownload();
-      std::this_thread::sleep_for(1500ms);
+      // The request under way: the header request held, or the body arriving.
+      ASSERT_TRUE(WaitUntil([&] {
+        return c.stallHeader ? Count(server.PackageRequests(), "HEAD") > 0
+                             : Utils::FileSize(Destination() + L".part").value_or(0) > 0;
+      })) << c.stallHeader;
+      begun = std::chrono::steady_clock::now();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - begun, c.limit) << c.stallHeader;
     EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_FAIL})) << c.stallHeader;

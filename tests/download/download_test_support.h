@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "download/downloader.h"
@@ -66,6 +67,17 @@ inline size_t Count(const std::vector<fixtures::PackageRequest>& requests, const
                                            [&](const auto& request) { return request.method == method; }));
 }
 
+// Polls `done` until it holds, for at most `limit`: for states that send no
+// notification (a part file growing, a request arriving).
+inline bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 struct Note {
   int code;
   double value;
@@ -98,6 +110,13 @@ class Notes {
   bool WaitForEnds(size_t count, std::chrono::seconds limit = std::chrono::seconds(60)) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return Ends() >= count; });
+  }
+  // Waits (bounded) for the first notification with `code`.
+  bool WaitFor(int code, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] {
+      return std::any_of(notes_.begin(), notes_.end(), [&](const Note& note) { return note.code == code; });
+    });
   }
   std::vector<Note> All() {
     std::lock_guard lock(mutex_);

@@ -156,7 +156,9 @@ TEST(DownloadPartWriter, WritesUpToThePartsLastByteAndRefusesTheRest) {
 
 // Both parts are cut after 3.5 MiB of their 10 and then get only errors, so
 // the first attempt fails with 35 % reported. The restart keeps the part
-// files and asks each part for the rest; progress goes on from the sum.
+// files and asks each part for the rest; progress goes on from the sum: the
+// new bytes alone come to 65 %, while the last report of the (throttled)
+// resumed parts comes within about a second of their end.
 TEST_F(MTCurlDownloaderTest, AnAttemptThatFailsAfterProgressIsResumedFromThePartFiles) {
   fixtures::PackageServer server(2 * L);
   const uint64_t cut = 7 * kMiB / 2;
@@ -169,7 +171,6 @@ TEST_F(MTCurlDownloaderTest, AnAttemptThatFailsAfterProgressIsResumedFromThePart
     notes.RestartOnRetry(&downloader, [&] {
       EXPECT_EQ(Utils::FileSize(Destination() + L"_0").value_or(-1), static_cast<int64_t>(cut));
       EXPECT_EQ(Utils::FileSize(Destination() + L"_1").value_or(-1), static_cast<int64_t>(cut));
-      server.Throttle(0);
       server.AnswerGetWith(0);
     });
     downloader.StartDownload();
@@ -182,6 +183,10 @@ TEST_F(MTCurlDownloaderTest, AnAttemptThatFailsAfterProgressIsResumedFromThePart
   const auto before = Progress({all.begin(), retry});
   ASSERT_FALSE(before.empty());
   EXPECT_GE(before.back(), 0.30);
+  const auto after = Progress({retry, all.end()});
+  ASSERT_FALSE(after.empty());
+  EXPECT_GT(after.front(), before.back());
+  EXPECT_GT(after.back(), 0.66);
   const auto gets = server.PackageRequests();
   ASSERT_GE(gets.size(), 4u);
   std::vector<std::string> last = {gets[gets.size() - 1].range, gets[gets.size() - 2].range};
@@ -343,6 +348,24 @@ TEST_F(MTCurlDownloaderTest, AFailedDiscoveryFailsRightAfterTheStart) {
   }
 }
 
+// A server that takes its time over the header request (as one fetching the
+// package from further away might) is waited for like the single-connection
+// client's: the parts' 5 s stall window would end the discovery, and with it
+// the whole download, since a failed discovery is never retried.
+TEST_F(MTCurlDownloaderTest, ASlowHeaderAnswerIsWaitedFor) {
+  fixtures::PackageServer server(kMiB);
+  server.StallHeads(8s);
+  Notes notes;
+  {
+    CMTCurlDownloader downloader(notes.Callback(), Wide(server.PackageUrl()), Destination());
+    downloader.StartDownload();
+    ASSERT_TRUE(notes.WaitForEnds(1));
+  }
+  EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_SUCCESS}));
+  EXPECT_EQ(Count(server.PackageRequests(), "HEAD"), 1u);
+  EXPECT_TRUE(HoldsPackage(Destination(), server.Size()));
+}
+
 // A throttled two-part download through a redirect chain: the digest comes
 // from the final address, progress at most once a calendar second and
 // rising, and every line of the trace under its own function.
@@ -444,18 +467,23 @@ TEST_F(MTCurlDownloaderTest, SizesPastTwoGibibytesResumeAtTheRightBytes) {
   }
 }
 
-// Going away mid-download stops both parts instead of waiting for the whole
-// package, sends nothing more and leaves no part file behind.
+// Going away mid-download, once both parts are receiving, stops them instead
+// of waiting for the whole package, sends nothing more and leaves no part
+// file behind.
 TEST_F(MTCurlDownloaderTest, DestructionStopsTheParts) {
   fixtures::PackageServer server(64 * kMiB);
   server.Throttle(256 * 1024);
   const std::wstring url = Wide(server.PackageUrl());  // the digest is taken here, not timed
   Notes notes;
-  const auto begun = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point begun;
   {
     CMTCurlDownloader downloader(notes.Callback(), url, Destination());
     downloader.StartDownload();
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(WaitUntil([&] {
+      return Utils::FileSize(Destination() + L"_0").value_or(0) > 0 &&
+             Utils::FileSize(Destination() + L"_1").value_or(0) > 0;
+    }));
+    begun = std::chrono::steady_clock::now();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - begun, 60s);  // the package alone takes minutes
   EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START}));
