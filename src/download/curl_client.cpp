@@ -7,6 +7,7 @@
 
 #include "app/diag_log.h"
 #include "app/event_helpers.h"
+#include "download/curl_helpers.h"
 #include "download/tls_trust.h"
 #include "utils/files.h"
 #include "utils/text_convert.h"
@@ -18,11 +19,6 @@ constexpr long kKeepAliveSeconds = 10;
 constexpr long kReceiveBuffer = 512 * 1024;
 constexpr size_t kReportLimit = 200;
 
-std::wstring CurlText(int code) {
-  return Utils::NarrowToWide(curl_easy_strerror(static_cast<CURLcode>(code)), Utils::kUtf8CodePage);
-}
-
-size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
   return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
@@ -53,7 +49,7 @@ CURLcode CurlClient::PrepareHeaderRequest(CURL* handle, const std::string& url) 
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DiscardCurlBody);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   // A server that never answers must not hold the installer's close.
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);

@@ -9,6 +9,7 @@
 #include "app/diag_log.h"
 #include "app/installer_settings.h"
 #include "download/curl_client.h"
+#include "download/curl_helpers.h"
 #include "download/file_md5.h"
 #include "download/tls_trust.h"
 #include "utils/files.h"
@@ -29,11 +30,6 @@ constexpr long kConnectTimeoutSeconds = 60;
 constexpr long kReceiveBuffer = 512 * 1024;
 constexpr int kPartialFile = 18;
 
-std::wstring CurlText(int code) {
-  return Utils::NarrowToWide(curl_easy_strerror(static_cast<CURLcode>(code)), Utils::kUtf8CodePage);
-}
-
-size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 }  // namespace
 
@@ -206,7 +202,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& url) {
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_MAXREDIRS, CurlClient::kMaxRedirects);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
   if (code == CURLE_OK) code = ApplyTrustedAuthority(handle);  // verification stays on
-  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
+  if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DiscardCurlBody);
   if (code == CURLE_OK) code = curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   // A server that sits on the question neither holds the download nor its
   // owner's end. A failed discovery is never retried, so it gets the

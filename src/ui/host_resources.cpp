@@ -39,14 +39,14 @@ void DeclareFont(const Declaration& d, HostResources& host) {
   const int id = d.Integer(L"id", -1);
   const std::wstring name = d.String(L"name");
   if (id < 0 || name.empty()) return;
-  FontSpec spec;
-  spec.face = name;
-  spec.height = d.Integer(L"size", 12);
-  spec.bold = d.Flag(L"bold");
-  spec.underline = d.Flag(L"underline");
-  spec.italic = d.Flag(L"italic");
+  FontSpec wanted;
+  wanted.face = name;
+  wanted.height = d.Integer(L"size", 12);
+  wanted.bold = d.Flag(L"bold");
+  wanted.underline = d.Flag(L"underline");
+  wanted.italic = d.Flag(L"italic");
   FontTable& table = d.Flag(L"shared") || host.sharedMode ? SharedFontTable() : host.fonts;
-  if (table.Add(id, spec) && d.Flag(L"default")) table.SetDefault(spec);
+  if (table.Add(id, wanted) && d.Flag(L"default")) table.SetDefault(wanted);
 }
 
 void DeclareImage(const Declaration& d, HostResources& host) {

@@ -18,8 +18,8 @@ ITextEngineUI& SharedTextEngine() {
   return *engine;
 }
 
-bool FontTable::Add(int id, const FontSpec& spec) {
-  std::unique_ptr<IFontUI> font = SharedTextEngine().MakeFont(spec);
+bool FontTable::Add(int id, const FontSpec& wanted) {
+  std::unique_ptr<IFontUI> font = SharedTextEngine().MakeFont(wanted);
   if (!font) return false;
   std::unique_ptr<IFontUI>& slot = fonts_[id];
   if (slot) replaced_.push_back(std::move(slot));
@@ -32,8 +32,8 @@ const IFontUI* FontTable::Find(int id) const {
   return found == fonts_.end() ? nullptr : found->second.get();
 }
 
-bool FontTable::SetDefault(const FontSpec& spec) {
-  std::unique_ptr<IFontUI> font = SharedTextEngine().MakeFont(spec);
+bool FontTable::SetDefault(const FontSpec& wanted) {
+  std::unique_ptr<IFontUI> font = SharedTextEngine().MakeFont(wanted);
   if (!font) return false;
   if (default_) replaced_.push_back(std::move(default_));
   default_ = std::move(font);

@@ -21,9 +21,9 @@ class FontTable {
   // False, and nothing changes, when the system cannot make the font. A font
   // added under an id that is taken replaces it for later lookups; the old
   // object lives on with the table, so nothing that holds it dangles.
-  bool Add(int id, const FontSpec& spec);
+  bool Add(int id, const FontSpec& wanted);
   const IFontUI* Find(int id) const;
-  bool SetDefault(const FontSpec& spec);
+  bool SetDefault(const FontSpec& wanted);
   const IFontUI* Default() const { return default_.get(); }  // none until set
 
  private:
