@@ -91,9 +91,29 @@ MessageResult CHeadlessWindowSystem::Deliver(WindowHandle window, uint32_t messa
 void CHeadlessWindowSystem::Post(const QueuedMessage& message) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(message);
+    queue_.push_back({message, true, HeldKeys()});
   }
   posted_.notify_one();
+}
+
+namespace {
+constexpr uint8_t kHeldShift = 1, kHeldControl = 2, kHeldAlt = 4, kHeldLeft = 8, kHeldRight = 16;
+}  // namespace
+
+uint8_t CHeadlessWindowSystem::HeldKeys() const {
+  return (shiftDown_ ? kHeldShift : 0) | (controlDown_ ? kHeldControl : 0) | (altDown_ ? kHeldAlt : 0) |
+         (leftDown_ ? kHeldLeft : 0) | (rightDown_ ? kHeldRight : 0);
+}
+
+bool CHeadlessWindowSystem::IsKeyDown(uint32_t virtualKey) const {
+  switch (virtualKey) {
+    case Vk::kShift: return keysNow_ & kHeldShift;
+    case Vk::kControl: return keysNow_ & kHeldControl;
+    case Vk::kMenu: return keysNow_ & kHeldAlt;
+    case Vk::kLButton: return keysNow_ & kHeldLeft;
+    case Vk::kRButton: return keysNow_ & kHeldRight;
+    default: return false;
+  }
 }
 
 bool CHeadlessWindowSystem::PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam,
@@ -101,7 +121,7 @@ bool CHeadlessWindowSystem::PostMessage(WindowHandle window, uint32_t message, u
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!alive_.count(window)) return false;
-    queue_.push_back({window, message, wParam, lParam});
+    queue_.push_back({{window, message, wParam, lParam}});
   }
   posted_.notify_one();
   return true;
@@ -140,7 +160,8 @@ bool CHeadlessWindowSystem::PeekMessage(QueuedMessage& message) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!queue_.empty()) {
-      message = queue_.front();
+      message = queue_.front().message;
+      if (queue_.front().input) keysNow_ = queue_.front().keys;
       queue_.pop_front();
       return true;
     }
@@ -164,7 +185,7 @@ void CHeadlessWindowSystem::TranslateMessage(const QueuedMessage& message) {
   const uint32_t type = message.message == Wm::kSysKeyDown ? Wm::kSysChar : Wm::kChar;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_front({message.window, type, static_cast<uintptr_t>(character), message.lParam});
+    queue_.push_front({{message.window, type, static_cast<uintptr_t>(character), message.lParam}});
   }
 }
 
@@ -182,7 +203,7 @@ int CHeadlessWindowSystem::RunUntilIdle(int limit) {
   while (count < limit && PeekMessage(message)) {
     if (message.message == Wm::kQuit) {  // left for the loop that ends on it
       std::lock_guard<std::mutex> lock(mutex_);
-      queue_.push_front(message);
+      queue_.push_front({message});
       break;
     }
     TranslateMessage(message);

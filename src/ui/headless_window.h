@@ -4,6 +4,7 @@
 // frame, which can be saved as a PNG file. Like the system it stands in for,
 // it delivers posted and input messages in order, then paint, then timers.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -34,6 +35,7 @@ class CHeadlessWindowSystem : public IWindowSystemUI {
   bool IsWindow(WindowHandle window) const override;
   void PostQuitMessage(int exitCode) override;
   uint32_t TickCount() const override { return clock_; }
+  bool IsKeyDown(uint32_t virtualKey) const override;
   Rect WorkArea() const override { return workArea_; }
   int MessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                  uint32_t flags) override;
@@ -108,7 +110,17 @@ class CHeadlessWindowSystem : public IWindowSystemUI {
   // Shared with posting threads.
   mutable std::mutex mutex_;
   std::condition_variable posted_;
-  std::deque<QueuedMessage> queue_;
+  // Input messages carry the keys held when they were made: the key state a
+  // handler asks for is the one of the input message being handled, as on the
+  // system (a test presses Shift, types Tab and lets go before anything runs).
+  struct Queued {
+    QueuedMessage message;
+    bool input = false;
+    uint8_t keys = 0;
+  };
+  uint8_t HeldKeys() const;
+  std::deque<Queued> queue_;
+  uint8_t keysNow_ = 0;  // of the last input message taken from the queue
   std::set<WindowHandle> alive_;
   WindowHandle nextHandle_ = 0x10000;
 
@@ -117,7 +129,7 @@ class CHeadlessWindowSystem : public IWindowSystemUI {
   std::map<std::pair<WindowHandle, uint32_t>, Timer> timers_;
   std::map<WindowHandle, class CHeadlessEdit*> edits_;
   WindowHandle focus_ = 0, capture_ = 0;
-  uint32_t clock_ = 1000;
+  std::atomic<uint32_t> clock_{1000};  // read from any thread (TickCount)
   Rect workArea_{0, 0, 1920, 1040};
   bool leftDown_ = false, rightDown_ = false, shiftDown_ = false, controlDown_ = false, altDown_ = false;
   std::vector<int> messageBoxAnswers_;

@@ -2,8 +2,8 @@
 // frame need from it, behind one set of interfaces. Backends: Win32 (real
 // windows) and headless (an in-process queue and desktop, for tests).
 // Messages use the Win32 numbers of ui/window_messages.h on every backend.
-// Everything runs on the UI thread except IWindowSystemUI::PostMessage and
-// IWindowSystemUI::IsWindow.
+// Everything runs on the UI thread except IWindowSystemUI::PostMessage,
+// IWindowSystemUI::IsWindow and IWindowSystemUI::TickCount.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -168,7 +168,10 @@ class IWindowSystemUI {
   virtual bool IsWindow(WindowHandle window) const = 0;
   virtual void PostQuitMessage(int exitCode) = 0;
 
-  virtual uint32_t TickCount() const = 0;  // milliseconds since the system started
+  virtual uint32_t TickCount() const = 0;  // milliseconds since the system started; any thread
+  // Whether the key (Vk::kShift, kControl, kMenu, kLButton, kRButton) was held
+  // when the input message being handled was made. UI thread.
+  virtual bool IsKeyDown(uint32_t virtualKey) const = 0;
   virtual Rect WorkArea() const = 0;       // of the screen the windows are on
 
   virtual int MessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,

@@ -27,7 +27,23 @@ void NotificationQueue::Deliver(const std::function<void(TNotification&)>& deliv
     ready.swap(queue_);
     posted_ = false;
   }
-  for (TNotification& notification : ready) deliver(notification);
+  // By copy, with the batch known to ForgetSender: a receiver may destroy a
+  // later sender, or run a modal loop that delivers a newer batch meanwhile.
+  delivering_.push_back(&ready);
+  for (const TNotification& entry : ready) {
+    TNotification notification = entry;
+    deliver(notification);
+  }
+  delivering_.pop_back();
+}
+
+void NotificationQueue::ForgetSender(const CControlUI* sender) {
+  for (std::vector<TNotification>* batch : delivering_)
+    for (TNotification& notification : *batch)
+      if (notification.sender == sender) notification.sender = nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (TNotification& notification : queue_)
+    if (notification.sender == sender) notification.sender = nullptr;
 }
 
 }  // namespace SkinUI

@@ -27,12 +27,16 @@ class NotificationQueue {
   // UI thread, on the wake-up message: what is queued, in order.
   // Notifications queued meanwhile wait for the next wake-up.
   void Deliver(const std::function<void(TNotification&)>& deliver);
+  // UI thread: a control that goes away stops being the sender of what is
+  // queued or still being delivered (it is delivered without a sender).
+  void ForgetSender(const CControlUI* sender);
 
  private:
   IWindowSystemUI& system_;
   const WindowHandle window_;
   std::mutex mutex_;
   std::vector<TNotification> queue_;
+  std::vector<std::vector<TNotification>*> delivering_;  // batches being delivered; UI thread only
   bool posted_ = false;
 };
 

@@ -31,6 +31,7 @@ inline constexpr uint32_t kChar = 0x0102;
 inline constexpr uint32_t kSysKeyDown = 0x0104;
 inline constexpr uint32_t kSysKeyUp = 0x0105;
 inline constexpr uint32_t kSysChar = 0x0106;
+inline constexpr uint32_t kContextMenu = 0x007B;
 inline constexpr uint32_t kCommand = 0x0111;
 inline constexpr uint32_t kTimer = 0x0113;
 inline constexpr uint32_t kMouseMove = 0x0200;
@@ -51,7 +52,7 @@ inline constexpr uintptr_t kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized
 inline constexpr uint32_t kEditChanged = 0x0300;
 
 namespace Vk {
-inline constexpr uint32_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11, kMenu = 0x12,
+inline constexpr uint32_t kLButton = 0x01, kRButton = 0x02, kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11, kMenu = 0x12,
                           kEscape = 0x1B, kSpace = 0x20, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28,
                           kF4 = 0x73;
 }  // namespace Vk

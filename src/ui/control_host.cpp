@@ -1,0 +1,255 @@
+#include "ui/control_host.h"
+
+#include <algorithm>
+
+#include "ui/value_syntax.h"
+#include "utils/text_compare.h"
+
+namespace SkinUI {
+
+CControlHostUI::~CControlHostUI() {
+  CControlUI* root = root_;
+  root_ = nullptr;
+  if (root) root->Delete();
+  CleanUpDelayed();
+}
+
+void CControlHostUI::Init(IWindowSystemUI& system, INativeWindowUI& window) {
+  system_ = &system;
+  window_ = &window;
+  timers_.SetWindow(&window);
+  asyncNotifications_ = std::make_unique<NotificationQueue>(system, window.Handle());
+}
+
+bool CControlHostUI::AttachDialog(CControlUI* root) {
+  SetFocus(nullptr, false);
+  keyPress_ = hover_ = click_ = nullptr;
+  if (root_) {
+    AddDelayedCleanup(root_);
+    names_.clear();
+  }
+  root_ = root;
+  updateNeeded_ = true;
+  firstLayout_ = true;
+  focusNeeded_ = true;
+  if (window_) window_->Invalidate({0, 0, GetClientSize().cx, GetClientSize().cy});
+  if (!root_) return false;
+  InitControls(root_, nullptr);
+  return true;
+}
+
+void CControlHostUI::InitControls(CControlUI* control, CControlUI* parent) {
+  if (!control) return;
+  control->SetHost(this, parent, true);
+  // Children before their parents, as they were initialised; the first
+  // control of a name keeps it.
+  control->FindControl(
+      [this](CControlUI* each, void*) -> CControlUI* {
+        const std::wstring name = each->GetName();
+        if (!name.empty()) names_.emplace(name, each);
+        return nullptr;
+      },
+      nullptr, kFindAll);
+}
+
+void CControlHostUI::ReapObjects(CControlUI* control) {
+  if (!control) return;
+  if (control == keyPress_) keyPress_ = nullptr;
+  if (control == hover_) hover_ = nullptr;
+  if (control == click_) click_ = nullptr;
+  if (control == focus_) focus_ = nullptr;
+  timers_.KillAll(control);
+  std::erase_if(names_, [control](const auto& entry) { return entry.second == control; });
+  std::erase(postPaint_, control);
+  std::erase(mouseLeaveNeeded_, control);
+  if (asyncNotifications_) asyncNotifications_->ForgetSender(control);
+}
+
+void CControlHostUI::AddDelayedCleanup(CControlUI* control) {
+  if (!control) return;
+  // Out of the tree from now on, with its whole subtree: no events, no
+  // timers, no painting, no lookups.
+  control->FindControl(
+      [this](CControlUI* each, void*) -> CControlUI* {
+        ReapObjects(each);
+        return nullptr;
+      },
+      nullptr, kFindAll);
+  control->SetHost(this, nullptr, false);
+  delayedCleanup_.push_back(control);
+  if (!cleanupPosted_ && system_ && window_)
+    cleanupPosted_ = system_->PostMessage(window_->Handle(), kDelayedCleanup, 0, 0);
+}
+
+void CControlHostUI::CleanUpDelayed() {
+  cleanupPosted_ = false;
+  std::vector<CControlUI*> doomed;
+  doomed.swap(delayedCleanup_);
+  for (CControlUI* control : doomed) control->Delete();
+}
+
+CControlUI* CControlHostUI::FindControl(const std::wstring& name) const {
+  const auto found = names_.find(name);
+  return found == names_.end() ? nullptr : found->second;
+}
+
+CControlUI* CControlHostUI::FindControl(Point point) const {
+  if (!root_) return nullptr;
+  return root_->FindControl([](CControlUI* control, void*) { return control; }, &point,
+                            kFindVisible | kFindHitTest | kFindTopFirst);
+}
+
+void CControlHostUI::FocusWindow() {
+  if (window_ && !resources_.window.noActivate && !window_->HasKeyboardFocus()) window_->SetKeyboardFocus();
+}
+
+void CControlHostUI::SetFocus(CControlUI* control, bool focusWindow) {
+  if (focusWindow) FocusWindow();
+  if (control == focus_) return;
+  if (CControlUI* old = focus_) {
+    focus_ = nullptr;
+    TEvent event = MakeEvent(kEventKillFocus, control);
+    old->Event(event);
+    SendNotify(old, L"killfocus");
+  }
+  if (!control || control->GetHost() != this || !control->IsVisible() || !control->IsEnabled()) return;
+  focus_ = control;
+  TEvent event = MakeEvent(kEventSetFocus, control);
+  control->Event(event);
+  SendNotify(control, L"setfocus");
+}
+
+bool CControlHostUI::SetNextTabControl(bool forward) {
+  // While a layout is pending the move waits for the next paint.
+  if (updateNeeded_ && forward) {
+    focusNeeded_ = true;
+    Invalidate({0, 0, GetClientSize().cx, GetClientSize().cy});
+    return true;
+  }
+  if (!root_) return false;
+  std::vector<CControlUI*> stops;
+  root_->FindControl(
+      [&stops](CControlUI* control, void*) -> CControlUI* {
+        if (control->GetControlFlags() & kControlTabStop) stops.push_back(control);
+        return nullptr;
+      },
+      nullptr, kFindVisible | kFindEnabled | kFindMeFirst);
+  focusNeeded_ = false;
+  if (stops.empty()) return true;
+  const auto at = std::find(stops.begin(), stops.end(), focus_);
+  CControlUI* next = nullptr;
+  if (forward) {
+    next = at != stops.end() && at + 1 != stops.end() ? *(at + 1) : stops.front();
+  } else if (!focus_) {
+    next = stops.front();
+  } else {
+    next = at != stops.end() && at != stops.begin() ? *(at - 1) : stops.back();
+  }
+  SetFocus(next, true);
+  return true;
+}
+
+bool CControlHostUI::SetTimer(CControlUI* control, uint32_t id, uint32_t periodMs) {
+  if (!control || control->GetHost() != this) return false;
+  return timers_.Set(control, id, periodMs);
+}
+
+void CControlHostUI::KillTimer(CControlUI* control, uint32_t id) { timers_.Kill(control, id); }
+
+void CControlHostUI::KillTimers(CControlUI* control) { timers_.KillAll(control); }
+
+namespace {
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+  if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+}  // namespace
+
+void CControlHostUI::AddNotifier(INotifyUI* notifier) { AddOnce(notifiers_, notifier); }
+void CControlHostUI::RemoveNotifier(INotifyUI* notifier) { std::erase(notifiers_, notifier); }
+void CControlHostUI::AddPreMessageFilter(IMessageFilterUI* filter) { AddOnce(preMessageFilters_, filter); }
+void CControlHostUI::RemovePreMessageFilter(IMessageFilterUI* filter) { std::erase(preMessageFilters_, filter); }
+void CControlHostUI::AddMessageFilter(IMessageFilterUI* filter) { AddOnce(messageFilters_, filter); }
+void CControlHostUI::RemoveMessageFilter(IMessageFilterUI* filter) { std::erase(messageFilters_, filter); }
+void CControlHostUI::AddPostPaint(CControlUI* control) { AddOnce(postPaint_, control); }
+void CControlHostUI::RemovePostPaint(CControlUI* control) { std::erase(postPaint_, control); }
+void CControlHostUI::AddMouseLeaveNeeded(CControlUI* control) { AddOnce(mouseLeaveNeeded_, control); }
+void CControlHostUI::RemoveMouseLeaveNeeded(CControlUI* control) { std::erase(mouseLeaveNeeded_, control); }
+
+void CControlHostUI::AddNativeWindow(WindowHandle child, IMessageFilterUI* filter) {
+  if (child && filter) nativeWindows_[child] = filter;
+}
+void CControlHostUI::RemoveNativeWindow(WindowHandle child) { nativeWindows_.erase(child); }
+
+void CControlHostUI::SendNotify(CControlUI* control, const std::wstring& type, uintptr_t wParam, intptr_t lParam,
+                                bool async, bool allowRepeat) {
+  TNotification notification;
+  notification.type = type;
+  notification.sender = control;
+  notification.timestamp = GetTickCount();
+  notification.mouse = GetMousePos();
+  notification.wParam = wParam;
+  notification.lParam = lParam;
+  if (virtualWindows_ && control) notification.virtualWindow = control->GetVirtualWnd();
+  if (async && asyncNotifications_) {
+    asyncNotifications_->Post(notification, allowRepeat);
+    return;
+  }
+  DeliverNotification(notification);
+}
+
+void CControlHostUI::DeliverNotification(TNotification& notification) {
+  if (notification.sender && !notification.sender->OnNotify(notification)) return;
+  // By index over a copy: a receiver may register or remove receivers.
+  const std::vector<INotifyUI*> notifiers = notifiers_;
+  for (INotifyUI* notifier : notifiers)
+    if (std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end()) notifier->Notify(notification);
+}
+
+void CControlHostUI::Invalidate(const Rect& rect) {
+  if (window_ && !rect.IsEmpty()) window_->Invalidate(rect);
+}
+
+void CControlHostUI::SetWindowAttribute(const std::wstring& name, const std::wstring& value) {
+  resources_.window.Set(name, value);
+  if (Utils::EqualIgnoringCase(name, L"size") && !root_ && window_) {
+    const Size size = ParseSize(value.c_str());
+    const Rect r = window_->WindowRect();
+    window_->SetWindowRect({r.left, r.top, r.left + size.cx, r.top + size.cy}, false);
+  }
+}
+
+const TImage* CControlHostUI::GetImage(const std::wstring& name, const std::wstring& resourceType, uint32_t mask) {
+  return GetOrLoadImage(resources_.images, resources_.sharedMode, name, resourceType, mask);
+}
+
+Point CControlHostUI::GetMousePos() const { return UnpackPoint(lastMouse_.load()); }
+
+uint32_t CControlHostUI::GetTickCount() const { return system_ ? system_->TickCount() : 0; }
+
+Size CControlHostUI::GetClientSize() const { return window_ ? window_->ClientSize() : Size{}; }
+
+TEvent CControlHostUI::MakeEvent(int type, CControlUI* sender, uintptr_t wParam, intptr_t lParam) const {
+  TEvent event;
+  event.type = type;
+  event.sender = sender;
+  event.timestamp = GetTickCount();
+  event.mouse = GetMousePos();
+  event.keyState = KeyState(0);
+  event.wParam = wParam;
+  event.lParam = lParam;
+  return event;
+}
+
+uint16_t CControlHostUI::KeyState(uintptr_t mouseKeys) const {
+  uint16_t state = 0;
+  const auto held = [this](uint32_t key) { return system_ && system_->IsKeyDown(key); };
+  if ((mouseKeys & kMkLButton) || held(Vk::kLButton)) state |= kKeyStateLeftButton;
+  if ((mouseKeys & kMkRButton) || held(Vk::kRButton)) state |= kKeyStateRightButton;
+  if ((mouseKeys & kMkShift) || held(Vk::kShift)) state |= kKeyStateShift;
+  if ((mouseKeys & kMkControl) || held(Vk::kControl)) state |= kKeyStateControl;
+  if (held(Vk::kMenu)) state |= kKeyStateAlt;
+  return state;
+}
+
+}  // namespace SkinUI
