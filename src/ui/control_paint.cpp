@@ -9,7 +9,10 @@ namespace SkinUI {
 bool CControlUI::Paint(Surface& surface, const Rect& paint, CControlUI* stop) {
   if (Intersect(paint, item_).IsEmpty()) return true;
   if (!OnPaint(this)) return true;
-  return DoPaint(surface, paint, stop);
+  if (!DoPaint(surface, paint, stop)) return false;
+  // A cover lies over the control and is painted over it.
+  if (cover_ && cover_->IsVisible()) return cover_->Paint(surface, paint, stop);
+  return true;
 }
 
 bool CControlUI::DoPaint(Surface& surface, const Rect& paint, CControlUI*) {
