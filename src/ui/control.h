@@ -30,10 +30,8 @@ enum FindFlags : uint32_t {
 };
 
 // Control flags (GetControlFlags).
-enum ControlFlags : uint32_t {
-  kControlTabStop = 0x1,
-  kControlSetCursor = 0x2,  // wants the set-cursor event
-};
+inline constexpr uint32_t kControlTabStop = 0x1;
+inline constexpr uint32_t kControlSetCursor = 0x2;  // wants the set-cursor event
 
 // A visitor answers the control it is looking for, or null to go on.
 using FindControlProc = std::function<CControlUI*(CControlUI* control, void* data)>;

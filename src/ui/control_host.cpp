@@ -61,6 +61,10 @@ void CControlHostUI::ReapObjects(CControlUI* control) {
   timers_.KillAll(control);
   std::erase_if(names_, [control](const auto& entry) { return entry.second == control; });
   std::erase(postPaint_, control);
+  for (auto group = optionGroups_.begin(); group != optionGroups_.end();) {
+    std::erase(group->second, control);
+    group = group->second.empty() ? optionGroups_.erase(group) : std::next(group);
+  }
   std::erase(mouseLeaveNeeded_, control);
   if (asyncNotifications_) asyncNotifications_->ForgetSender(control);
 }
@@ -204,6 +208,29 @@ void CControlHostUI::DeliverNotification(TNotification& notification) {
   const std::vector<INotifyUI*> notifiers = notifiers_;
   for (INotifyUI* notifier : notifiers)
     if (std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end()) notifier->Notify(notification);
+}
+
+void CControlHostUI::AddOptionGroup(const std::wstring& group, CControlUI* option) {
+  if (group.empty() || !option) return;
+  AddOnce(optionGroups_[group], option);
+}
+
+const std::vector<CControlUI*>* CControlHostUI::GetOptionGroup(const std::wstring& group) const {
+  const auto found = optionGroups_.find(group);
+  return found == optionGroups_.end() ? nullptr : &found->second;
+}
+
+void CControlHostUI::RemoveOptionGroup(const std::wstring& group, CControlUI* option) {
+  const auto found = optionGroups_.find(group);
+  if (found == optionGroups_.end()) return;
+  std::erase(found->second, option);
+  if (found->second.empty()) optionGroups_.erase(found);
+}
+
+void CControlHostUI::ReleaseCapture() {
+  if (!mouseCapture_) return;
+  mouseCapture_ = false;
+  if (window_) window_->ReleaseCapture();
 }
 
 void CControlHostUI::Invalidate(const Rect& rect) {

@@ -82,6 +82,14 @@ class CControlHostUI {
   void AddControlFactory(ControlFactory factory) { factories_.push_back(std::move(factory)); }
   const std::vector<ControlFactory>& ControlFactories() const { return factories_; }
 
+  // Option groups: group name to its options, in the order they joined.
+  void AddOptionGroup(const std::wstring& group, CControlUI* option);
+  const std::vector<CControlUI*>* GetOptionGroup(const std::wstring& group) const;
+  void RemoveOptionGroup(const std::wstring& group, CControlUI* option);
+
+  // A control that takes the mouse back from the host's capture.
+  void ReleaseCapture();
+
   void Invalidate(const Rect& rect);
   void NeedUpdate() { updateNeeded_ = true; }
   bool IsUpdateNeeded() const { return updateNeeded_; }
@@ -138,6 +146,7 @@ class CControlHostUI {
   std::vector<IMessageFilterUI*> preMessageFilters_, messageFilters_;
   std::vector<CControlUI*> postPaint_, mouseLeaveNeeded_, delayedCleanup_;
   std::map<WindowHandle, IMessageFilterUI*> nativeWindows_;
+  std::map<std::wstring, std::vector<CControlUI*>> optionGroups_;
   std::vector<ControlFactory> factories_;
 };
 

@@ -13,7 +13,9 @@ bool CControlHostUI::PreMessageHandler(const QueuedMessage& message) {
     filter->MessageHandler(message.message, message.wParam, message.lParam, handled);
     if (handled) return true;
   }
-  if (!window_ || message.window != window_->Handle()) return false;
+  // The window's own messages and those of its native fields (Tab in the
+  // edit field moves on too).
+  if (!window_ || (message.window != window_->Handle() && !nativeWindows_.count(message.window))) return false;
   if (message.message == Wm::kKeyDown && message.wParam == Vk::kTab) {
     SetNextTabControl(!system_->IsKeyDown(Vk::kShift));
     return true;
@@ -141,10 +143,7 @@ bool CControlHostUI::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t
       if (!click_) return false;
       CControlUI* control = click_;
       click_ = nullptr;
-      if (mouseCapture_) {
-        mouseCapture_ = false;
-        window_->ReleaseCapture();
-      }
+      ReleaseCapture();
       TEvent event = MakeEvent(kEventButtonUp, control, wParam, lParam);
       event.keyState = KeyState(wParam);
       control->Event(event);

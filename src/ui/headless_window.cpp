@@ -344,8 +344,10 @@ void CHeadlessWindowSystem::SetFocusTo(WindowHandle handle) {
   if (focus_ == handle) return;
   const WindowHandle old = focus_;
   focus_ = handle;
-  if (old) Deliver(old, Wm::kKillFocus, handle, 0);
-  if (handle) Deliver(handle, Wm::kSetFocus, old, 0);
+  // An edit field tells its parent; the parent may destroy it meanwhile.
+  if (CHeadlessEdit* edit = FindEdit(old); edit && edit->parent_) edit->Tell(kEditKillFocus);
+  else if (old) Deliver(old, Wm::kKillFocus, handle, 0);
+  if (handle && focus_ == handle) Deliver(handle, Wm::kSetFocus, old, 0);
 }
 
 void CHeadlessWindowSystem::SetCaptureTo(WindowHandle handle) {
@@ -618,18 +620,34 @@ void CHeadlessEdit::SetFocus() {
   if (parent_) parent_->system_.SetFocusTo(handle_);
 }
 
+void CHeadlessEdit::Tell(uint32_t code) {
+  parent_->SendMessage(Wm::kCommand, (static_cast<uintptr_t>(code) << 16) | static_cast<uint16_t>(id_),
+                       static_cast<intptr_t>(handle_));
+}
+
+// A small text model: the caret stays at the end; typing replaces a
+// selection of everything.
 void CHeadlessEdit::TakeChar(wchar_t character) {
-  if (!parent_ || readOnly_) return;
+  if (!parent_ || !enabled_) return;
+  if (character == L'\r') {
+    Tell(kEditReturn);  // may destroy this field
+    return;
+  }
+  if (readOnly_) return;
+  std::wstring text = selectedAll_ ? std::wstring() : text_;
   if (character == L'\b') {
-    if (text_.empty()) return;
-    text_.pop_back();
-  } else if (character >= L' ' && (limit_ <= 0 || static_cast<int>(text_.size()) < limit_)) {
-    text_ += character;
+    if (selectedAll_) text.clear();
+    else if (text.empty()) return;
+    else text.pop_back();
+  } else if (character >= L' ' && (!numberOnly_ || (character >= L'0' && character <= L'9')) &&
+             (limit_ <= 0 || static_cast<int>(text.size()) < limit_)) {
+    text += character;
   } else {
     return;
   }
-  parent_->SendMessage(Wm::kCommand, (static_cast<uintptr_t>(kEditChanged) << 16) | static_cast<uint16_t>(id_),
-                       static_cast<intptr_t>(handle_));
+  selectedAll_ = false;
+  text_ = text;
+  Tell(kEditChanged);  // may destroy this field
 }
 
 CHeadlessLayeredWindow::~CHeadlessLayeredWindow() {

@@ -227,13 +227,30 @@ class CHeadlessEdit : public INativeEditUI {
   std::wstring Text() const override { return text_; }
   void SetReadOnly(bool readOnly) override { readOnly_ = readOnly; }
   void SetPassword(bool password) override { password_ = password; }
+  void SetPasswordChar(wchar_t character) override { passwordChar_ = character; }
+  void SetNumberOnly(bool numberOnly) override { numberOnly_ = numberOnly; }
   void SetLimit(int characters) override { limit_ = characters; }
+  void SetAlign(EditAlign align) override { align_ = align; }
+  void SetFont(void* platformFont) override { font_ = platformFont; }
+  void SetColors(Color text, Color background, bool ownColors) override {
+    textColor_ = text, background_ = background, ownColors_ = ownColors;
+  }
+  void SelectAll() override { selectedAll_ = true; }
+  void CaretToEnd() override { selectedAll_ = false; }
+  void SetEnabled(bool enabled) override { enabled_ = enabled; }
   void SetFocus() override;
 
   bool IsAlive() const { return parent_ != nullptr; }
   Rect GetRect() const { return rect_; }
   bool IsVisible() const { return visible_; }
   bool IsPassword() const { return password_; }
+  bool IsReadOnly() const { return readOnly_; }
+  bool IsNumberOnly() const { return numberOnly_; }
+  bool IsEnabled() const { return enabled_; }
+  bool AllSelected() const { return selectedAll_; }
+  int Limit() const { return limit_; }
+  EditAlign Align() const { return align_; }
+  void* Font() const { return font_; }
 
  private:
   friend class CHeadlessWindow;
@@ -247,8 +264,14 @@ class CHeadlessEdit : public INativeEditUI {
   int id_;
   Rect rect_;
   std::wstring text_;
-  bool visible_ = true, readOnly_ = false, password_ = false;
+  bool visible_ = true, readOnly_ = false, password_ = false, numberOnly_ = false, enabled_ = true,
+       ownColors_ = true, selectedAll_ = false;
+  wchar_t passwordChar_ = L'*';
   int limit_ = 0;
+  EditAlign align_ = EditAlign::Left;
+  void* font_ = nullptr;
+  Color textColor_ = 0, background_ = 0;
+  void Tell(uint32_t code);  // kCommand to the parent
 };
 
 class CHeadlessLayeredWindow : public ILayeredWindowUI {

@@ -39,8 +39,12 @@ class IWindowMessageUI {
 enum class ShowCommand { Hide, Show, ShowNoActivate, Minimize, Maximize, Restore };
 enum class CursorShape { Arrow, Hand, IBeam, Wait };
 
-// A single-line native text field inside a window (the edit control); it
-// tells its parent of text changes with kCommand (kEditChanged, its id).
+enum class EditAlign { Left, Center, Right };
+
+// A single-line native text field inside a window (the edit control),
+// scrolling horizontally, without inner margins. It tells its parent with
+// kCommand (high word kEditChanged, kEditKillFocus or kEditReturn, low word
+// its id; lParam its handle); Enter goes no further.
 class INativeEditUI {
  public:
   virtual ~INativeEditUI() = default;  // destroys the field
@@ -51,8 +55,19 @@ class INativeEditUI {
   virtual std::wstring Text() const = 0;
   virtual void SetReadOnly(bool readOnly) = 0;
   virtual void SetPassword(bool password) = 0;
+  virtual void SetPasswordChar(wchar_t character) = 0;
+  virtual void SetNumberOnly(bool numberOnly) = 0;
   virtual void SetLimit(int characters) = 0;  // 0: none
-  virtual void SetFocus() = 0;                // keyboard focus to the field
+  virtual void SetAlign(EditAlign align) = 0;
+  // The font's platform handle (IFontUI::PlatformHandle); null: the system's.
+  virtual void SetFont(void* platformFont) = 0;
+  // Text drawn transparently over `background`, or the field's own colours
+  // when `ownColors`.
+  virtual void SetColors(Color text, Color background, bool ownColors) = 0;
+  virtual void SelectAll() = 0;
+  virtual void CaretToEnd() = 0;  // and no selection
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual void SetFocus() = 0;  // keyboard focus to the field
 };
 
 // A click-through translucent window owned by another (the drop shadow): its

@@ -21,7 +21,8 @@ struct WindowAttributes {
   int opacity = 255;        // "opacity": whole-window constant alpha
   std::optional<int> layeredOpacity;  // "layeredopacity": per-pixel translucent mode
   std::wstring layeredImage;          // "layeredimage": an image description
-  Color disabledFontColor = 0, defaultFontColor = 0, linkFontColor = 0, linkHoverFontColor = 0,
+  // Text colours of controls that set none: black, and grey when disabled.
+  Color disabledFontColor = 0xFF808080, defaultFontColor = 0xFF000000, linkFontColor = 0, linkHoverFontColor = 0,
         selectedColor = 0;
   std::map<std::wstring, std::wstring> custom;
 

@@ -48,8 +48,13 @@ inline constexpr uint32_t kUser = 0x0400;
 
 // wParam of kSize.
 inline constexpr uintptr_t kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2;
-// The high word of kCommand's wParam from an edit field whose text changed.
+// The high word of kCommand's wParam from an edit field (its id in the low
+// word, its handle in lParam): its text changed, it lost the keyboard focus,
+// Enter was pressed in it (the backends report Enter this way; the system's
+// field itself does not).
 inline constexpr uint32_t kEditChanged = 0x0300;
+inline constexpr uint32_t kEditKillFocus = 0x0200;
+inline constexpr uint32_t kEditReturn = 0x8001;
 
 namespace Vk {
 inline constexpr uint32_t kLButton = 0x01, kRButton = 0x02, kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11, kMenu = 0x12,
