@@ -52,15 +52,27 @@ bool CContainerUI::RemoveAt(int index, bool keepAlive) {
   if (!control) return false;
   items_.erase(items_.begin() + index);
   NeedUpdate();
-  if (!keepAlive && autoDestroy_) DestroyChild(control);
+  if (!keepAlive && autoDestroy_) {
+    DestroyChild(control);
+  } else {
+    // Kept by the caller: out of the tree and the host from now on.
+    if (host_) host_->ReapTree(control);
+    control->SetHost(nullptr, nullptr, false);
+  }
   return true;
 }
 
 void CContainerUI::RemoveAll() {
   std::vector<CControlUI*> items;
   items.swap(items_);
-  if (autoDestroy_)
-    for (CControlUI* child : items) DestroyChild(child);
+  for (CControlUI* child : items) {
+    if (autoDestroy_) {
+      DestroyChild(child);
+    } else {
+      if (host_) host_->ReapTree(child);
+      child->SetHost(nullptr, nullptr, false);
+    }
+  }
   NeedUpdate();
 }
 

@@ -102,22 +102,23 @@ void CControlUI::SetPos(Rect rect, bool needInvalidate) {
   }
 
   if (cover_ && cover_->IsVisible()) {
-    Rect over = item_;
     if (cover_->IsFloat()) {
+      // A floating cover takes its rectangle relative to this control.
       const FloatPercent& f = cover_->GetFloatPercent();
       const Point xy = cover_->GetFixedXY();
       const int w = item_.Width(), h = item_.Height();
-      over = {item_.left + xy.x + static_cast<int>(f.left * w), item_.top + xy.y + static_cast<int>(f.top * h),
-              0, 0};
+      Rect over{xy.x + static_cast<int>(f.left * w), xy.y + static_cast<int>(f.top * h), 0, 0};
       over.right = over.left + cover_->GetFixedWidth() + static_cast<int>((f.right - f.left) * w);
       over.bottom = over.top + cover_->GetFixedHeight() + static_cast<int>((f.bottom - f.top) * h);
+      cover_->SetPos(over, false);
     } else {
+      Rect over = item_;
       const int w = std::clamp(cover_->GetFixedWidth(), cover_->GetMinWidth(), cover_->GetMaxWidth());
       const int h = std::clamp(cover_->GetFixedHeight(), cover_->GetMinHeight(), cover_->GetMaxHeight());
       if (w > 0) over.right = over.left + w;
       if (h > 0) over.bottom = over.top + h;
+      cover_->SetPos(over, false);
     }
-    cover_->SetPos(over, false);
   }
 }
 

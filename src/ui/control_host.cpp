@@ -24,6 +24,7 @@ void CControlHostUI::Init(IWindowSystemUI& system, INativeWindowUI& window) {
 bool CControlHostUI::AttachDialog(CControlUI* root) {
   SetFocus(nullptr, false);
   keyPress_ = hover_ = click_ = nullptr;
+  ReleaseCapture();
   if (root_) {
     AddDelayedCleanup(root_);
     names_.clear();
@@ -41,23 +42,53 @@ bool CControlHostUI::AttachDialog(CControlUI* root) {
 void CControlHostUI::InitControls(CControlUI* control, CControlUI* parent) {
   if (!control) return;
   control->SetHost(this, parent, true);
-  // Children before their parents, as they were initialised; the first
-  // control of a name keeps it.
+  RegisterNames(control);
+}
+
+namespace {
+// Every control of a subtree, children before their parents (as they are
+// initialised), covers after the control they lie over.
+void ForEachInTree(CControlUI* control, const std::function<void(CControlUI*)>& visit) {
   control->FindControl(
-      [this](CControlUI* each, void*) -> CControlUI* {
-        const std::wstring name = each->GetName();
-        if (!name.empty()) names_.emplace(name, each);
+      [&visit](CControlUI* each, void*) -> CControlUI* {
+        visit(each);
+        if (CControlUI* cover = each->GetCover()) ForEachInTree(cover, visit);
         return nullptr;
       },
       nullptr, kFindAll);
 }
+}  // namespace
+
+void CControlHostUI::RegisterNames(CControlUI* control) {
+  if (!control) return;
+  // The first control of a name keeps it.
+  ForEachInTree(control, [this](CControlUI* each) {
+    const std::wstring name = each->GetName();
+    if (!name.empty()) names_.emplace(name, each);
+  });
+}
+
+void CControlHostUI::ReapTree(CControlUI* control) {
+  if (control) ForEachInTree(control, [this](CControlUI* each) { ReapObjects(each); });
+}
+
+CControlHostUI::Watch::Watch(CControlHostUI& host, CControlUI* watched) : host(host), control(watched) {
+  host.watches_.push_back(&control);
+}
+
+CControlHostUI::Watch::~Watch() { std::erase(host.watches_, &control); }
 
 void CControlHostUI::ReapObjects(CControlUI* control) {
   if (!control) return;
   if (control == keyPress_) keyPress_ = nullptr;
   if (control == hover_) hover_ = nullptr;
-  if (control == click_) click_ = nullptr;
+  if (control == click_) {
+    click_ = nullptr;
+    ReleaseCapture();  // nothing is pressed any more
+  }
   if (control == focus_) focus_ = nullptr;
+  for (CControlUI** watched : watches_)
+    if (*watched == control) *watched = nullptr;
   timers_.KillAll(control);
   std::erase_if(names_, [control](const auto& entry) { return entry.second == control; });
   std::erase(postPaint_, control);
@@ -73,12 +104,7 @@ void CControlHostUI::AddDelayedCleanup(CControlUI* control) {
   if (!control) return;
   // Out of the tree from now on, with its whole subtree: no events, no
   // timers, no painting, no lookups.
-  control->FindControl(
-      [this](CControlUI* each, void*) -> CControlUI* {
-        ReapObjects(each);
-        return nullptr;
-      },
-      nullptr, kFindAll);
+  ReapTree(control);
   control->SetHost(this, nullptr, false);
   delayedCleanup_.push_back(control);
   if (!cleanupPosted_ && system_ && window_)
@@ -87,6 +113,10 @@ void CControlHostUI::AddDelayedCleanup(CControlUI* control) {
 
 void CControlHostUI::CleanUpDelayed() {
   cleanupPosted_ = false;
+  if (dispatchDepth_ > 1) {  // inside a handler: later
+    cleanupDeferred_ = true;
+    return;
+  }
   std::vector<CControlUI*> doomed;
   doomed.swap(delayedCleanup_);
   for (CControlUI* control : doomed) control->Delete();
@@ -110,12 +140,17 @@ void CControlHostUI::FocusWindow() {
 void CControlHostUI::SetFocus(CControlUI* control, bool focusWindow) {
   if (focusWindow) FocusWindow();
   if (control == focus_) return;
+  Watch wanted(*this, control);
   if (CControlUI* old = focus_) {
     focus_ = nullptr;
+    Watch leaving(*this, old);
     TEvent event = MakeEvent(kEventKillFocus, control);
     old->Event(event);
-    SendNotify(old, L"killfocus");
+    if (leaving.control) SendNotify(old, L"killfocus");
+    // A receiver that moved the focus itself has the last word.
+    if (focus_) return;
   }
+  control = wanted.control;
   if (!control || control->GetHost() != this || !control->IsVisible() || !control->IsEnabled()) return;
   focus_ = control;
   TEvent event = MakeEvent(kEventSetFocus, control);
@@ -131,23 +166,30 @@ bool CControlHostUI::SetNextTabControl(bool forward) {
     return true;
   }
   if (!root_) return false;
-  std::vector<CControlUI*> stops;
+  // Every visible, enabled control, each before its children; the focused
+  // one need not be a tab stop (a click focuses any control).
+  std::vector<CControlUI*> walk;
   root_->FindControl(
-      [&stops](CControlUI* control, void*) -> CControlUI* {
-        if (control->GetControlFlags() & kControlTabStop) stops.push_back(control);
+      [&walk](CControlUI* control, void*) -> CControlUI* {
+        walk.push_back(control);
         return nullptr;
       },
       nullptr, kFindVisible | kFindEnabled | kFindMeFirst);
   focusNeeded_ = false;
-  if (stops.empty()) return true;
-  const auto at = std::find(stops.begin(), stops.end(), focus_);
+  const auto isStop = [](CControlUI* c) { return (c->GetControlFlags() & kControlTabStop) != 0; };
+  const auto first = std::find_if(walk.begin(), walk.end(), isStop);
+  if (first == walk.end()) return true;
+  const auto last = std::find_if(walk.rbegin(), walk.rend(), isStop);
+  const auto at = focus_ ? std::find(walk.begin(), walk.end(), focus_) : walk.end();
   CControlUI* next = nullptr;
-  if (forward) {
-    next = at != stops.end() && at + 1 != stops.end() ? *(at + 1) : stops.front();
-  } else if (!focus_) {
-    next = stops.front();
+  if (at == walk.end()) {
+    next = forward || !focus_ ? *first : *last;
+  } else if (forward) {
+    const auto after = std::find_if(at + 1, walk.end(), isStop);
+    next = after != walk.end() ? *after : *first;
   } else {
-    next = at != stops.end() && at != stops.begin() ? *(at - 1) : stops.back();
+    const auto before = std::find_if(std::make_reverse_iterator(at), walk.rend(), isStop);
+    next = before != walk.rend() ? *before : *last;
   }
   SetFocus(next, true);
   return true;
@@ -185,7 +227,7 @@ void CControlHostUI::AddNativeWindow(WindowHandle child, IMessageFilterUI* filte
 }
 void CControlHostUI::RemoveNativeWindow(WindowHandle child) { nativeWindows_.erase(child); }
 
-void CControlHostUI::SendNotify(CControlUI* control, const std::wstring& type, uintptr_t wParam, intptr_t lParam,
+bool CControlHostUI::SendNotify(CControlUI* control, const std::wstring& type, uintptr_t wParam, intptr_t lParam,
                                 bool async, bool allowRepeat) {
   TNotification notification;
   notification.type = type;
@@ -195,11 +237,9 @@ void CControlHostUI::SendNotify(CControlUI* control, const std::wstring& type, u
   notification.wParam = wParam;
   notification.lParam = lParam;
   if (virtualWindows_ && control) notification.virtualWindow = control->GetVirtualWnd();
-  if (async && asyncNotifications_) {
-    asyncNotifications_->Post(notification, allowRepeat);
-    return;
-  }
+  if (async) return asyncNotifications_ && asyncNotifications_->Post(notification, allowRepeat);
   DeliverNotification(notification);
+  return true;
 }
 
 void CControlHostUI::DeliverNotification(TNotification& notification) {

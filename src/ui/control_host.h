@@ -44,6 +44,11 @@ class CControlHostUI {
   // Forgets a control that goes away: its timers, the focus, hover, click
   // and key-press slots, its name, its place in the host's lists.
   void ReapObjects(CControlUI* control);
+  // The same for a control and everything under it (children and covers),
+  // which leave the tree (removed to be kept, or to be destroyed later).
+  void ReapTree(CControlUI* control);
+  // Enters the names of a subtree that are not taken yet.
+  void RegisterNames(CControlUI* control);
   // Destroyed on the host's next cleanup message (or with the host).
   void AddDelayedCleanup(CControlUI* control);
 
@@ -64,7 +69,8 @@ class CControlHostUI {
   // Synchronous: to the sender's notify hooks, then to every notifier in
   // order. Asynchronous (from any thread; the sender must outlive the call):
   // queued and delivered on the UI thread by the window's wake-up message.
-  void SendNotify(CControlUI* control, const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0,
+  // False when an asynchronous one cannot reach the window (it is gone).
+  bool SendNotify(CControlUI* control, const std::wstring& type, uintptr_t wParam = 0, intptr_t lParam = 0,
                   bool async = false, bool allowRepeat = true);
   void AddPreMessageFilter(IMessageFilterUI* filter);
   void RemovePreMessageFilter(IMessageFilterUI* filter);
@@ -112,6 +118,18 @@ class CControlHostUI {
   bool PreMessageHandler(const QueuedMessage& message);
 
  private:
+  // A control the routing holds across calls into handlers; a handler may
+  // destroy it, and then ReapObjects clears it here.
+  struct Watch {
+    Watch(CControlHostUI& host, CControlUI* watched);
+    ~Watch();
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+    CControlHostUI& host;
+    CControlUI* control;
+  };
+  bool Route(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageResult& result);
+  bool ReflectToChild(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageResult& result);
   void OnMouseMove(Point point, uintptr_t wParam);
   void OnPaint();
   void LayOut();
@@ -138,6 +156,11 @@ class CControlHostUI {
   bool updateNeeded_ = false, firstLayout_ = true, focusNeeded_ = false;
   std::atomic<bool> virtualWindows_{false};
   bool cleanupPosted_ = false;
+  // Handlers being run: controls are not destroyed under them; a cleanup
+  // asked for meanwhile waits until the outermost message is done.
+  int dispatchDepth_ = 0;
+  bool cleanupDeferred_ = false;
+  std::vector<CControlUI**> watches_;
 
   HostResources resources_;
   std::map<std::wstring, CControlUI*> names_;

@@ -1,5 +1,6 @@
 // The host's share of a window's messages: input becomes control events,
 // timers reach their control, and paint requests lay out and paint the tree.
+#include <algorithm>
 #include <cwctype>
 
 #include "ui/control_host.h"
@@ -9,6 +10,8 @@ namespace SkinUI {
 
 bool CControlHostUI::PreMessageHandler(const QueuedMessage& message) {
   for (IMessageFilterUI* filter : std::vector<IMessageFilterUI*>(preMessageFilters_)) {
+    if (std::find(preMessageFilters_.begin(), preMessageFilters_.end(), filter) == preMessageFilters_.end())
+      continue;  // removed by an earlier one
     bool handled = false;
     filter->MessageHandler(message.message, message.wParam, message.lParam, handled);
     if (handled) return true;
@@ -50,13 +53,15 @@ void CControlHostUI::OnMouseMove(Point point, uintptr_t wParam) {
     mouseTracking_ = true;
   }
   lastMouse_ = PackPoint(point);
-  CControlUI* under = FindControl(point);
-  if (under && under->GetHost() != this) return;
+  Watch under(*this, FindControl(point));
+  if (under.control && under.control->GetHost() != this) return;
   TEvent event = MakeEvent(0, nullptr, wParam);
   event.keyState = KeyState(wParam);
-  if (!mouseCapture_ && under != hover_) {
+  if (!mouseCapture_ && under.control != hover_) {
     event.type = kEventMouseLeave;
     for (CControlUI* control : std::vector<CControlUI*>(mouseLeaveNeeded_)) {
+      if (std::find(mouseLeaveNeeded_.begin(), mouseLeaveNeeded_.end(), control) == mouseLeaveNeeded_.end())
+        continue;  // gone meanwhile
       event.sender = control;
       control->Event(event);
     }
@@ -65,15 +70,15 @@ void CControlHostUI::OnMouseMove(Point point, uintptr_t wParam) {
       event.sender = old;
       old->Event(event);
     }
-    if (under && under->GetHost() == this) {
+    if (under.control) {
       event.type = kEventMouseEnter;
-      event.sender = under;
-      under->Event(event);
-      hover_ = under;
+      event.sender = under.control;
+      hover_ = under.control;
+      under.control->Event(event);
     }
   }
   event.type = kEventMouseMove;
-  if (CControlUI* target = click_ ? click_ : under) {
+  if (CControlUI* target = click_ ? click_ : under.control) {
     event.sender = target;
     target->Event(event);
   }
@@ -81,15 +86,38 @@ void CControlHostUI::OnMouseMove(Point point, uintptr_t wParam) {
 
 bool CControlHostUI::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageResult& result) {
   if (!window_) return false;
+  ++dispatchDepth_;
+  bool handled = false;
   for (IMessageFilterUI* filter : std::vector<IMessageFilterUI*>(messageFilters_)) {
-    bool handled = false;
+    if (std::find(messageFilters_.begin(), messageFilters_.end(), filter) == messageFilters_.end()) continue;
     const MessageResult answer = filter->MessageHandler(message, wParam, lParam, handled);
     if (handled) {
       result = answer;
-      return true;
+      break;
     }
   }
-  result = 0;
+  if (!handled) {
+    result = 0;
+    handled = Route(message, wParam, lParam, result);
+  }
+  if (--dispatchDepth_ == 0 && cleanupDeferred_ && !cleanupPosted_ && system_) {
+    cleanupDeferred_ = false;
+    cleanupPosted_ = system_->PostMessage(window_->Handle(), kDelayedCleanup, 0, 0);
+  }
+  return handled;
+}
+
+bool CControlHostUI::ReflectToChild(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageResult& result) {
+  WindowHandle child = static_cast<WindowHandle>(lParam);
+  if (message == Wm::kNotify) child = lParam ? *reinterpret_cast<const WindowHandle*>(lParam) : 0;
+  const auto found = nativeWindows_.find(child);
+  if (found == nativeWindows_.end()) return false;
+  bool handled = false;
+  result = found->second->MessageHandler(message, wParam, lParam, handled);
+  return handled;
+}
+
+bool CControlHostUI::Route(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageResult& result) {
   switch (message) {
     case kNotificationWakeUp:
       asyncNotifications_->Deliver([this](TNotification& n) { DeliverNotification(n); });
@@ -100,6 +128,19 @@ bool CControlHostUI::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t
     case Wm::kPaint:
       OnPaint();
       return true;
+    case Wm::kEraseBackground:
+      result = 1;  // the whole client area is painted from the buffer
+      return true;
+    case Wm::kGetMinMaxInfo: {
+      auto* info = reinterpret_cast<MinMaxInfo*>(lParam);
+      const WindowAttributes& w = resources_.window;
+      if (!info) return false;
+      if (w.minInfo.cx > 0) info->minTrackSize.x = w.minInfo.cx;
+      if (w.minInfo.cy > 0) info->minTrackSize.y = w.minInfo.cy;
+      if (w.maxInfo.cx > 0) info->maxTrackSize.x = w.maxInfo.cx;
+      if (w.maxInfo.cy > 0) info->maxTrackSize.y = w.maxInfo.cy;
+      return false;  // the window may add its own
+    }
     case Wm::kSize:
       if (focus_) {
         TEvent event = MakeEvent(kEventWindowSize, focus_, wParam, lParam);
@@ -122,44 +163,37 @@ bool CControlHostUI::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t
       mouseTracking_ = false;
       return false;
     case Wm::kLButtonDown:
-    case Wm::kLButtonDblClk: {
-      FocusWindow();
-      const Point point = UnpackPoint(lParam);
-      lastMouse_ = PackPoint(point);
-      CControlUI* control = FindControl(point);
-      if (!control || control->GetHost() != this) return false;
-      click_ = control;
-      if (message == Wm::kLButtonDown) SetFocus(control);
-      window_->SetCapture();
-      mouseCapture_ = true;
-      TEvent event = MakeEvent(message == Wm::kLButtonDown ? kEventButtonDown : kEventDoubleClick, control,
-                               wParam, lParam);
-      event.keyState = KeyState(wParam);
-      control->Event(event);
-      return false;
-    }
-    case Wm::kLButtonUp: {
-      lastMouse_ = lParam;
-      if (!click_) return false;
-      CControlUI* control = click_;
-      click_ = nullptr;
-      ReleaseCapture();
-      TEvent event = MakeEvent(kEventButtonUp, control, wParam, lParam);
-      event.keyState = KeyState(wParam);
-      control->Event(event);
-      return false;
-    }
+    case Wm::kLButtonDblClk:
     case Wm::kRButtonDown: {
       FocusWindow();
       const Point point = UnpackPoint(lParam);
       lastMouse_ = PackPoint(point);
-      CControlUI* control = FindControl(point);
-      if (!control || control->GetHost() != this) return false;
-      SetFocus(control);
-      TEvent event = MakeEvent(kEventRightButtonDown, control, wParam, lParam);
+      Watch control(*this, FindControl(point));
+      if (!control.control || control.control->GetHost() != this) return false;
+      int type = kEventButtonDown;
+      if (message == Wm::kLButtonDblClk) type = kEventDoubleClick;
+      if (message == Wm::kRButtonDown) type = kEventRightButtonDown;
+      if (message != Wm::kLButtonDblClk) SetFocus(control.control);
+      if (!control.control) return false;  // the focus change took it away
+      click_ = control.control;
+      if (message != Wm::kRButtonDown) {
+        window_->SetCapture();
+        mouseCapture_ = true;
+      }
+      TEvent event = MakeEvent(type, control.control, wParam, lParam);
+      event.keyState = KeyState(wParam);
+      control.control->Event(event);
+      return false;
+    }
+    case Wm::kLButtonUp: {
+      lastMouse_ = lParam;
+      ReleaseCapture();
+      if (!click_) return false;
+      CControlUI* control = click_;
+      click_ = nullptr;
+      TEvent event = MakeEvent(kEventButtonUp, control, wParam, lParam);
       event.keyState = KeyState(wParam);
       control->Event(event);
-      click_ = control;
       return false;
     }
     case Wm::kContextMenu: {
@@ -182,14 +216,14 @@ bool CControlHostUI::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t
       return true;
     }
     case Wm::kSetCursor: {
+      // Over the client area only: the borders' cursors are the window's.
+      if ((lParam & 0xFFFF) != kHitClient) return false;
       if (mouseCapture_) return true;
       CControlUI* control = FindControl(GetMousePos());
-      if (control && control->GetHost() == this && (control->GetControlFlags() & kControlSetCursor)) {
-        TEvent event = MakeEvent(kEventSetCursor, control, wParam, lParam);
-        control->Event(event);
-      } else {
-        window_->SetCursor(CursorShape::Arrow);
-      }
+      if (!control || control->GetHost() != this || !(control->GetControlFlags() & kControlSetCursor))
+        return false;  // the window's default cursor
+      TEvent event = MakeEvent(kEventSetCursor, control, wParam, lParam);
+      control->Event(event);
       return true;
     }
     case Wm::kKeyDown: {
@@ -223,21 +257,21 @@ bool CControlHostUI::MessageHandler(uint32_t message, uintptr_t wParam, intptr_t
         TEvent event = MakeEvent(kEventMouseLeave, control);
         control->Event(event);
       }
+      ReleaseCapture();
       if (CControlUI* control = click_) {
         click_ = nullptr;
         TEvent event = MakeEvent(kEventButtonUp, control);
         control->Event(event);
       }
       SetFocus(nullptr, false);
+      window_->FocusOwner();
       return false;
     }
-    case Wm::kCommand: {
-      const auto child = nativeWindows_.find(static_cast<WindowHandle>(lParam));
-      if (child == nativeWindows_.end()) return false;
-      bool handled = false;
-      result = child->second->MessageHandler(message, wParam, lParam, handled);
-      return handled;
-    }
+    case Wm::kCommand:
+    case Wm::kNotify:
+    case Wm::kCtlColorEdit:
+    case Wm::kCtlColorStatic:
+      return ReflectToChild(message, wParam, lParam, result);
     default:
       return false;
   }

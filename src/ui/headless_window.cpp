@@ -133,7 +133,12 @@ bool CHeadlessWindowSystem::IsWindow(WindowHandle window) const {
 }
 
 void CHeadlessWindowSystem::PostQuitMessage(int exitCode) {
-  Post({0, Wm::kQuit, static_cast<uintptr_t>(exitCode), 0});
+  {
+    // Any thread: no input state goes with it.
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back({{0, Wm::kQuit, static_cast<uintptr_t>(exitCode), 0}});
+  }
+  posted_.notify_one();
 }
 
 bool CHeadlessWindowSystem::NextGenerated(QueuedMessage& message) {
@@ -180,7 +185,8 @@ bool CHeadlessWindowSystem::GetMessage(QueuedMessage& message) {
 
 void CHeadlessWindowSystem::TranslateMessage(const QueuedMessage& message) {
   if (message.message != Wm::kKeyDown && message.message != Wm::kSysKeyDown) return;
-  const wchar_t character = CharacterOf(static_cast<uint32_t>(message.wParam), shiftDown_);
+  // Shift as it was held when the key went down.
+  const wchar_t character = CharacterOf(static_cast<uint32_t>(message.wParam), IsKeyDown(Vk::kShift));
   if (!character) return;
   const uint32_t type = message.message == Wm::kSysKeyDown ? Wm::kSysChar : Wm::kChar;
   {
@@ -586,6 +592,10 @@ bool CHeadlessWindow::SetTimer(uint32_t id, uint32_t periodMs) {
   const uint32_t period = std::max(periodMs, kMinimumTimerPeriod);
   system_.timers_[{handle_, id}] = {period, system_.clock_ + period};
   return true;
+}
+
+void CHeadlessWindow::FocusOwner() {
+  if (owner_ && system_.Find(owner_)) system_.SetFocusTo(owner_);
 }
 
 void CHeadlessWindow::KillTimer(uint32_t id) { system_.timers_.erase({handle_, id}); }

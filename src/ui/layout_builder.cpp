@@ -50,10 +50,8 @@ CControlUI* CLayoutBuilder::Create(const std::wstring& layout, const std::wstrin
       for (int i = 0; i < root.GetAttributeCount(); ++i)
         host_->SetWindowAttribute(root.GetAttributeName(i), root.GetAttributeValue(i));
   }
-  bool failed = false;
-  CControlUI* first = Build(root, parent, failed);
-  if (failed) return nullptr;
-  return first;
+  CControlUI* first = Build(root, parent, failed_);
+  return failed_ ? nullptr : first;
 }
 
 CControlUI* CLayoutBuilder::MakeControl(const std::wstring& element) const {
@@ -65,11 +63,33 @@ CControlUI* CLayoutBuilder::MakeControl(const std::wstring& element) const {
 }
 
 // The children of `node` become controls under `parent` (none at the top
-// level); the first one made is the answer. `failed` ends the whole build.
+// level); the first one made is the answer. On failure nothing this level
+// made is left behind: what it added to `parent` is removed again.
 CControlUI* CLayoutBuilder::Build(const CLayoutMarkupNode& node, CControlUI* parent, bool& failed) {
   CControlUI* first = nullptr;
+  std::vector<CControlUI*> added;  // to `parent`, by this level
   IContainerUI* container =
       parent ? static_cast<IContainerUI*>(parent->GetInterface(L"IContainer")) : nullptr;
+  const auto fail = [&]() -> CControlUI* {
+    failed = true;
+    if (!parent) {
+      if (first) first->Delete();
+    } else {
+      for (CControlUI* control : added) {
+        if (control == parent->GetCover()) parent->SetCover(nullptr);
+        else if (container) container->Remove(control);
+      }
+    }
+    return nullptr;
+  };
+  // A control made at this level: held by the parent, or the answer at the
+  // top level, or destroyed (a second top-level control has nobody to hold it).
+  const auto keep = [&](CControlUI* control) {
+    if (parent) added.push_back(control);
+    if (!first) first = control;
+    else if (!parent) control->Delete();
+  };
+
   for (CLayoutMarkupNode child = node.GetChild(); child.IsValid(); child = child.GetSibling()) {
     const std::wstring element = child.GetName();
     if (IsDeclaration(element)) continue;
@@ -83,7 +103,8 @@ CControlUI* CLayoutBuilder::Build(const CLayoutMarkupNode& node, CControlUI* par
         CLayoutBuilder included;
         included.includeDepth_ = includeDepth_ + 1;
         CControlUI* made = included.Create(source, L"", callback_, host_, parent);
-        if (!first) first = made;
+        if (included.failed_) return fail();
+        if (made) keep(made);
       }
       continue;
     }
@@ -95,7 +116,7 @@ CControlUI* CLayoutBuilder::Build(const CLayoutMarkupNode& node, CControlUI* par
       Build(child, control, failed);
       if (failed) {
         control->Delete();
-        return nullptr;
+        return fail();
       }
     }
 
@@ -106,8 +127,7 @@ CControlUI* CLayoutBuilder::Build(const CLayoutMarkupNode& node, CControlUI* par
       } else {
         if (!container) {
           control->Delete();
-          failed = true;
-          return nullptr;
+          return fail();
         }
         if (!container->Add(control)) {
           control->Delete();
@@ -116,23 +136,18 @@ CControlUI* CLayoutBuilder::Build(const CLayoutMarkupNode& node, CControlUI* par
       }
     }
 
-    if (host_) {
-      control->SetHost(host_, control->GetParent(), false);
+    // Lent the host for its attributes, unless it joined a hosted tree.
+    const bool lend = host_ && !control->GetHost();
+    if (lend) control->SetHost(host_, control->GetParent(), false);
+    if (host_)
       if (const std::wstring* defaults = FindDefaultAttributes(host_->Resources(), element))
         control->ApplyAttributeList(*defaults);
-      for (int i = 0; i < child.GetAttributeCount(); ++i)
-        control->SetAttribute(child.GetAttributeName(i), child.GetAttributeValue(i));
-      control->SetHost(nullptr, control->GetParent(), false);
-    } else {
-      for (int i = 0; i < child.GetAttributeCount(); ++i)
-        control->SetAttribute(child.GetAttributeName(i), child.GetAttributeValue(i));
-    }
+    for (int i = 0; i < child.GetAttributeCount(); ++i)
+      control->SetAttribute(child.GetAttributeName(i), child.GetAttributeValue(i));
+    if (lend) control->SetHost(nullptr, control->GetParent(), false);
+    else if (control->GetHost()) control->GetHost()->RegisterNames(control);
 
-    if (!first) {
-      first = control;
-    } else if (!parent) {
-      control->Delete();  // a second top-level control has no one to hold it
-    }
+    keep(control);
   }
   return first;
 }

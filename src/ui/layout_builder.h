@@ -40,6 +40,9 @@ class CLayoutBuilder {
                      CControlUI* parent = nullptr);
 
   const CLayoutMarkup& Markup() const { return markup_; }
+  // The document loaded but could not be built (a parent that holds no
+  // children); nothing of it was kept.
+  bool Failed() const { return failed_; }
 
  private:
   CControlUI* Build(const CLayoutMarkupNode& root, CControlUI* parent, bool& failed);
@@ -49,6 +52,7 @@ class CLayoutBuilder {
   IDialogBuilderCallback* callback_ = nullptr;
   CControlHostUI* host_ = nullptr;
   int includeDepth_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace SkinUI

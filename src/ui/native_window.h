@@ -127,6 +127,8 @@ class INativeWindowUI {
   // kKillFocus to the window that had it, kSetFocus to this one.
   virtual void SetKeyboardFocus() = 0;
   virtual bool HasKeyboardFocus() const = 0;
+  // The keyboard focus back to the owner window (a closing dialog's), if any.
+  virtual void FocusOwner() = 0;
   virtual void SetCursor(CursorShape shape) = 0;
 
   // Periodic kTimer messages with wParam = id; setting an id again restarts it.

@@ -22,8 +22,11 @@ inline constexpr uint32_t kEnable = 0x000A;
 inline constexpr uint32_t kPaint = 0x000F;
 inline constexpr uint32_t kClose = 0x0010;
 inline constexpr uint32_t kQuit = 0x0012;
+inline constexpr uint32_t kEraseBackground = 0x0014;
 inline constexpr uint32_t kShowWindow = 0x0018;
 inline constexpr uint32_t kSetCursor = 0x0020;
+inline constexpr uint32_t kGetMinMaxInfo = 0x0024;  // lParam: MinMaxInfo*
+inline constexpr uint32_t kNotify = 0x004E;          // lParam: starts with the sender's handle
 inline constexpr uint32_t kNcDestroy = 0x0082;  // the window's last message
 inline constexpr uint32_t kKeyDown = 0x0100;
 inline constexpr uint32_t kKeyUp = 0x0101;
@@ -34,6 +37,8 @@ inline constexpr uint32_t kSysChar = 0x0106;
 inline constexpr uint32_t kContextMenu = 0x007B;
 inline constexpr uint32_t kCommand = 0x0111;
 inline constexpr uint32_t kTimer = 0x0113;
+inline constexpr uint32_t kCtlColorEdit = 0x0133;    // lParam: the child's handle
+inline constexpr uint32_t kCtlColorStatic = 0x0138;
 inline constexpr uint32_t kMouseMove = 0x0200;
 inline constexpr uint32_t kLButtonDown = 0x0201;
 inline constexpr uint32_t kLButtonUp = 0x0202;
@@ -45,6 +50,14 @@ inline constexpr uint32_t kCaptureChanged = 0x0215;
 inline constexpr uint32_t kMouseLeave = 0x02A3;
 inline constexpr uint32_t kUser = 0x0400;
 }  // namespace Wm
+
+// What kGetMinMaxInfo asks for, laid out as the system's record.
+struct MinMaxInfo {
+  Point reserved, maxSize, maxPosition, minTrackSize, maxTrackSize;
+};
+
+// The low word of kSetCursor's lParam over the client area.
+inline constexpr intptr_t kHitClient = 1;
 
 // wParam of kSize.
 inline constexpr uintptr_t kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2;

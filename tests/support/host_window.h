@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/control.h"
@@ -20,6 +21,7 @@ struct SeenNotification {
   uintptr_t wParam = 0;
   intptr_t lParam = 0;
   bool paintPending = false;  // it came while the window waited to be painted
+  std::thread::id thread;     // where it was delivered
 };
 
 class HostWindow : public SkinUI::IWindowMessageUI, public SkinUI::INotifyUI {
@@ -70,7 +72,7 @@ class HostWindow : public SkinUI::IWindowMessageUI, public SkinUI::INotifyUI {
 
   void Notify(SkinUI::TNotification& n) override {
     seen.push_back({n.type, n.sender ? n.sender->GetName() : L"", n.wParam, n.lParam,
-                    !Headless()->InvalidRect().IsEmpty()});
+                    !Headless()->InvalidRect().IsEmpty(), std::this_thread::get_id()});
   }
 
   // The notification types in order, without those of the given types.

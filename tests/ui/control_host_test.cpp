@@ -5,6 +5,8 @@
 
 #include <thread>
 
+#include "ui/window_messages.h"
+
 #include "support/host_window.h"
 #include "ui/container.h"
 
@@ -139,12 +141,17 @@ TEST_F(HostTest, AClickIsAPressAndAReleaseOverTheSameControl) {
 
   window.seen.clear();
   system.MoveMouse(window.Handle(), {120, 50});
+  window.Pump();
+  Button(L"one")->events.clear();
+  Button(L"three")->events.clear();
   system.PressLeft(window.Handle(), {120, 50});
   system.MoveMouse(window.Handle(), {20, 50});  // captured: still the pressed one's
   system.ReleaseLeft(window.Handle(), {20, 50});
   window.Pump();
   EXPECT_TRUE(window.Types({L"setfocus", L"killfocus"}).empty());
   EXPECT_FALSE(window.Native().HasCapture());
+  EXPECT_TRUE(Button(L"one")->events.empty());
+  EXPECT_EQ(Button(L"three")->events, (std::vector<int>{kEventButtonDown, kEventMouseMove, kEventButtonUp}));
 
   // Enter and leave follow the pointer once the button is up.
   TestButton* one = Button(L"one");
@@ -254,9 +261,27 @@ TEST_F(HostTest, NotificationsFromAnotherThreadArriveInOrderOnTheUiThread) {
     for (int i = 0; i < 50; ++i) window.host.SendNotify(one, L"progress", static_cast<uintptr_t>(i), 0, true);
   });
   worker.join();
+  EXPECT_TRUE(window.seen.empty());  // nothing before the window's loop runs
   window.Pump();
   ASSERT_EQ(window.seen.size(), 50u);
-  for (size_t i = 0; i < 50; ++i) EXPECT_EQ(window.seen[i].wParam, i);
+  for (size_t i = 0; i < 50; ++i) {
+    EXPECT_EQ(window.seen[i].wParam, i);
+    EXPECT_EQ(window.seen[i].thread, std::this_thread::get_id());
+  }
+
+  // Posting while the window's loop runs.
+  window.seen.clear();
+  std::thread busy([&] {
+    for (int i = 0; i < 200; ++i) window.host.SendNotify(one, L"progress", static_cast<uintptr_t>(i), 0, true);
+  });
+  for (int round = 0; round < 200000 && window.seen.size() < 200; ++round) {
+    window.Pump();
+    std::this_thread::yield();
+  }
+  busy.join();
+  window.Pump();
+  ASSERT_EQ(window.seen.size(), 200u);
+  for (size_t i = 0; i < 200; ++i) EXPECT_EQ(window.seen[i].wParam, i);
 
   // Without repeats a queued one is updated in place; a sender that goes
   // away before delivery is delivered without a sender.
@@ -268,6 +293,117 @@ TEST_F(HostTest, NotificationsFromAnotherThreadArriveInOrderOnTheUiThread) {
   window.Pump();
   ASSERT_EQ(window.Types(), (std::vector<std::wstring>{L"progress:one", L"gone:"}));
   EXPECT_EQ(window.seen[0].wParam, 2u);
+}
+
+TEST_F(HostTest, TabMovesOnFromAControlThatIsNoTabStop) {
+  Open();
+  system.Click(window.Handle(), {175, 50});  // the plain control after "three"
+  window.Pump();
+  EXPECT_EQ(window.host.GetFocus(), Named(L"plain"));
+  system.TypeKey(Vk::kTab);
+  window.Pump();
+  EXPECT_EQ(window.host.GetFocus(), Named(L"one"));  // nothing after it: wraps
+  window.host.SetFocus(Named(L"box"));  // between "one" and "two"
+  system.TypeKey(Vk::kTab);
+  window.Pump();
+  EXPECT_EQ(window.host.GetFocus(), Named(L"two"));
+  window.host.SetFocus(Named(L"box"));
+  system.PressKey(Vk::kShift);
+  system.TypeKey(Vk::kTab);
+  system.ReleaseKey(Vk::kShift);
+  window.Pump();
+  EXPECT_EQ(window.host.GetFocus(), Named(L"one"));
+}
+
+TEST_F(HostTest, ControlsThatGoAwayWhileTheyAreRoutedTo) {
+  Open();
+  auto* row = static_cast<CContainerUI*>(Named(L"row"));
+  row->SetDelayedDestroy(false);  // destroyed at once, under the routing
+  // Leaving "one" for "three" destroys "three" before it is entered.
+  Named(L"one")->OnEvent.Add([&](TEvent& event) {
+    if (event.type == kEventMouseLeave && Named(L"three")) row->Remove(Named(L"three"));
+    return true;
+  });
+  system.MoveMouse(window.Handle(), {25, 50});
+  system.MoveMouse(window.Handle(), {125, 50});
+  window.Pump();
+  EXPECT_EQ(Named(L"three"), nullptr);
+
+  // The pressed control goes away during the press: the capture ends with it
+  // and hovering works again.
+  // (Without "three" the plain control now lies at 100 to 150.)
+  system.MoveMouse(window.Handle(), {125, 50});
+  system.PressLeft(window.Handle(), {125, 50});
+  window.Pump();
+  ASSERT_EQ(window.host.FindControl(Point{125, 50}), Named(L"plain"));
+  ASSERT_TRUE(window.Native().HasCapture());
+  row->Remove(Named(L"plain"));
+  EXPECT_FALSE(window.Native().HasCapture());
+  TestButton* one = Button(L"one");
+  one->events.clear();
+  system.ReleaseLeft(window.Handle(), {125, 50});
+  system.MoveMouse(window.Handle(), {25, 50});
+  window.Pump();
+  EXPECT_EQ(one->events, (std::vector<int>{kEventMouseEnter, kEventMouseMove}));
+}
+
+TEST_F(HostTest, AControlRemovedToBeKeptLeavesTheHost) {
+  Open();
+  auto* row = static_cast<CContainerUI*>(Named(L"row"));
+  CControlUI* plain = Named(L"plain");
+  ASSERT_TRUE(window.host.SetTimer(plain, 1, 10));
+  window.host.SetFocus(plain);
+  ASSERT_TRUE(row->Remove(plain, true));
+  EXPECT_EQ(Named(L"plain"), nullptr);
+  EXPECT_EQ(window.host.GetFocus(), nullptr);
+  EXPECT_EQ(plain->GetHost(), nullptr);
+  EXPECT_EQ(plain->GetParent(), nullptr);
+  window.seen.clear();
+  system.AdvanceClock(100);
+  window.Pump();
+  EXPECT_TRUE(window.Types({L"killfocus"}).empty());  // its timer is gone
+  plain->Delete();
+}
+
+TEST_F(HostTest, CloseEndsThePressTheHoverAndTheFocus) {
+  Open();
+  system.MoveMouse(window.Handle(), {25, 50});
+  system.PressLeft(window.Handle(), {25, 50});
+  window.Pump();
+  TestButton* one = Button(L"one");
+  one->events.clear();
+  MessageResult result = 0;
+  window.host.MessageHandler(Wm::kClose, 0, 0, result);
+  EXPECT_EQ(one->events, (std::vector<int>{kEventMouseLeave, kEventButtonUp, kEventKillFocus}));
+  EXPECT_FALSE(window.Native().HasCapture());
+  EXPECT_EQ(window.host.GetFocus(), nullptr);
+}
+
+TEST_F(HostTest, CursorsKeysAndContextMenus) {
+  Open();
+  MessageResult result = 0;
+  system.MoveMouse(window.Handle(), {175, 50});  // the plain control wants no cursor
+  window.Pump();
+  EXPECT_FALSE(window.host.MessageHandler(Wm::kSetCursor, window.Handle(), kHitClient, result));
+  EXPECT_FALSE(window.host.MessageHandler(Wm::kSetCursor, window.Handle(), 13, result));  // a border
+
+  // Key up goes to the control that got the key down, wherever focus went.
+  TestButton* one = Button(L"one");
+  one->events.clear();
+  system.PressKey(Vk::kLeft);
+  window.Pump();
+  window.host.SetFocus(Named(L"two"));
+  system.ReleaseKey(Vk::kLeft);
+  window.Pump();
+  EXPECT_EQ(one->events, (std::vector<int>{kEventKeyDown, kEventKillFocus, kEventKeyUp}));
+
+  // A right press, then the context menu: "menu" from a control that asks.
+  Named(L"plain")->SetContextMenuUsed(true);
+  window.seen.clear();
+  system.PressRight(window.Handle(), {175, 50});
+  window.Pump();
+  window.host.MessageHandler(Wm::kContextMenu, window.Handle(), PackPoint({275, 150}), result);
+  EXPECT_EQ(window.Types({L"setfocus", L"killfocus"}), (std::vector<std::wstring>{L"menu:plain"}));
 }
 
 }  // namespace

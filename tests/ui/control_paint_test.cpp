@@ -87,14 +87,19 @@ TEST_F(Painted, GradientsAndTranslucentColours) {
 }
 
 TEST_F(Painted, OnlyTheInvalidPartIsRepainted) {
-  Render(L"<Window><Container bkcolor=\"#FF000000\"><Control name=\"c\" bkcolor=\"#FF0000FF\" /></Container>"
-         L"</Window>");
+  Render(L"<Window><Container bkcolor=\"#FF000000\" inset=\"10,10,10,10\"><Control name=\"c\" "
+         L"bkcolor=\"#FF0000FF\" /></Container></Window>");
   CControlUI* c = window.host.FindControl(L"c");
   ASSERT_NE(c, nullptr);
+  // A colour behind the window's back: only what is invalidated shows it.
+  window.host.GetRoot()->SetBkColor(0xFF00FF00);
+  window.Headless()->BeginPaint();  // forget that invalidation
   c->SetBkColor(0xFFFF0000);
-  EXPECT_EQ(window.Headless()->InvalidRect(), (Rect{0, 0, 40, 30}));
+  EXPECT_EQ(window.Headless()->InvalidRect(), (Rect{10, 10, 30, 20}));
   window.Pump();
-  EXPECT_EQ(window.Headless()->Frame().At(3, 3), 0xFFFF0000u);
+  const Surface& frame = window.Headless()->Frame();
+  EXPECT_EQ(frame.At(15, 15), 0xFFFF0000u);
+  EXPECT_EQ(frame.At(5, 5), 0xFF000000u);  // outside: the old frame
   EXPECT_TRUE(window.Headless()->InvalidRect().IsEmpty());
 }
 

@@ -94,6 +94,8 @@ TEST(HostResources, DeclarationsGoToTheirTables) {
   ApplyRootWindowAttributes(other.GetRoot(), none);
   EXPECT_EQ(none.window.initialSize, (Size{}));
 
+  // The shared lists outlive the test: later windows must not find them.
+  SharedDefaultAttributes().clear();
   ClearLanguageTexts();
   SetSkinFolderPath(L"");
 }

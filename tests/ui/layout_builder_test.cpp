@@ -107,6 +107,41 @@ TEST(LayoutBuilder, RefusesWhatCannotBeBuilt) {
   EXPECT_EQ(builder.Markup().GetLastErrorMessage(), L"Expected attribute value");
 }
 
+TEST(LayoutBuilder, AFailedBuildLeavesNothingBehind) {
+  // Under the sanitizers a control left behind is a leak.
+  CLayoutBuilder top;
+  EXPECT_EQ(top.Create(L"<Window><Control/><Control><Control/></Control></Window>"), nullptr);
+  EXPECT_TRUE(top.Failed());
+
+  CContainerUI parent;
+  CLayoutBuilder into;
+  EXPECT_EQ(into.Create(L"<Window><Control name=\"kept\"/><Control><Control/></Control></Window>", L"", nullptr,
+                        nullptr, &parent),
+            nullptr);
+  EXPECT_EQ(parent.GetCount(), 0);
+
+  // Included documents: copies the top level cannot hold are destroyed, and
+  // a failing include fails the whole build.
+  CLayoutBuilder copies;
+  CControlUI* first = copies.Create(
+      L"<Window><Include source=\"&lt;Window&gt;&lt;Control name=&quot;i&quot;/&gt;&lt;/Window&gt;\" count=\"3\"/>"
+      L"</Window>");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetName(), L"i");
+  first->Delete();
+  CLayoutBuilder three;
+  CControlUI* box = three.Create(
+      L"<Window><Container><Include source=\"&lt;Window&gt;&lt;Control/&gt;&lt;/Window&gt;\" count=\"3\"/>"
+      L"</Container></Window>");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(static_cast<CContainerUI*>(box)->GetCount(), 3);
+  box->Delete();
+  CLayoutBuilder bad;
+  EXPECT_EQ(bad.Create(L"<Window><Container><Control><Include source=\"&lt;Window&gt;&lt;Control/&gt;&lt;/Window&gt;\"/>"
+                       L"</Control></Container></Window>"),
+            nullptr);
+}
+
 TEST(LayoutBuilder, OnlyTheFirstSixtyFourAttributesApply) {
   std::wstring layout = L"<Window><Control ";
   for (int i = 0; i < 64; ++i) layout += L"x" + std::to_wstring(i) + L"=\"v\" ";
