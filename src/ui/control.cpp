@@ -21,6 +21,8 @@ void CControlUI::SetHost(CControlHostUI* host, CControlUI* parent, bool init) {
   if (cover_) cover_->SetHost(host, this, init);
   host_ = host;
   parent_ = parent;
+  if (!host) attached_ = false;
+  else if (init) attached_ = true;
   if (init) Init();
 }
 

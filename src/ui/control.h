@@ -72,6 +72,12 @@ class CControlUI {
   virtual bool Activate();
 
   CControlHostUI* GetHost() const { return host_; }
+  // True once the window attached the tree with this control (not while the
+  // builder only lends it the host for its attributes): only then does it
+  // notify, take focus or move it.
+  bool IsAttached() const { return host_ && attached_; }
+  // The host lets go of the control (it leaves the tree, or goes away).
+  virtual void OnLeaveHost() {}
   // Gives the control (and, in containers, its subtree) the host and parent;
   // with `init` the control is initialised.
   virtual void SetHost(CControlHostUI* host, CControlUI* parent, bool init = true);
@@ -133,6 +139,7 @@ class CControlUI {
   // Visible only when both the control's own flag and the one its parents
   // set are true.
   virtual bool IsVisible() const { return visible_ && internVisible_; }
+  bool IsSelfVisible() const { return visible_; }  // its own flag only
   virtual void SetVisible(bool visible = true);
   virtual void SetInternVisible(bool visible = true);
   virtual bool IsEnabled() const { return enabled_; }
@@ -237,6 +244,7 @@ class CControlUI {
 
   bool visible_ = true, internVisible_ = true, enabled_ = true, mouseEnabled_ = true, keyboardEnabled_ = true;
   bool focused_ = false, float_ = false, updateNeeded_ = true, menu_ = false, setPosGuard_ = false;
+  bool attached_ = false;
 };
 
 }  // namespace SkinUI

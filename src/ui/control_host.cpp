@@ -69,7 +69,11 @@ void CControlHostUI::RegisterNames(CControlUI* control) {
 }
 
 void CControlHostUI::ReapTree(CControlUI* control) {
-  if (control) ForEachInTree(control, [this](CControlUI* each) { ReapObjects(each); });
+  if (control)
+    ForEachInTree(control, [this](CControlUI* each) {
+      ReapObjects(each);
+      each->OnLeaveHost();
+    });
 }
 
 CControlHostUI::Watch::Watch(CControlHostUI& host, CControlUI* watched) : host(host), control(watched) {

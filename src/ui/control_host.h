@@ -39,6 +39,17 @@ class CControlHostUI {
   // initialised, and its name enters the name table unless taken.
   bool AttachDialog(CControlUI* root);
   CControlUI* GetRoot() const { return root_; }
+  // A control code holds across calls into handlers; a handler may
+  // destroy it, and then ReapObjects clears it here.
+  struct Watch {
+    Watch(CControlHostUI& host, CControlUI* watched);
+    ~Watch();
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+    CControlHostUI& host;
+    CControlUI* control;
+  };
+
   // Initialises a subtree added later (host, parent, init, names).
   void InitControls(CControlUI* control, CControlUI* parent = nullptr);
   // Forgets a control that goes away: its timers, the focus, hover, click
@@ -118,16 +129,6 @@ class CControlHostUI {
   bool PreMessageHandler(const QueuedMessage& message);
 
  private:
-  // A control the routing holds across calls into handlers; a handler may
-  // destroy it, and then ReapObjects clears it here.
-  struct Watch {
-    Watch(CControlHostUI& host, CControlUI* watched);
-    ~Watch();
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-    CControlHostUI& host;
-    CControlUI* control;
-  };
   bool Route(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageResult& result);
   bool ReflectToChild(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageResult& result);
   void OnMouseMove(Point point, uintptr_t wParam);

@@ -44,7 +44,9 @@ enum class EditAlign { Left, Center, Right };
 // A single-line native text field inside a window (the edit control),
 // scrolling horizontally, without inner margins. It tells its parent with
 // kCommand (high word kEditChanged, kEditKillFocus or kEditReturn, low word
-// its id; lParam its handle); Enter goes no further.
+// its id; lParam its handle); Enter goes no further. The parent may destroy
+// the field from inside such a message: a backend tells last and touches
+// nothing of the field afterwards.
 class INativeEditUI {
  public:
   virtual ~INativeEditUI() = default;  // destroys the field

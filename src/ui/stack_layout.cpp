@@ -1,6 +1,8 @@
 #include "ui/stack_layout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "ui/value_syntax.h"
 
@@ -29,7 +31,11 @@ struct Axis {
   int After(const Rect& p, bool along) const { return along == vertical ? p.bottom : p.right; }
 };
 
-int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+// Sums run in 64 bits (paddings may be anything the markup says); what a
+// child gets is held within its limits.
+int Clamp(int64_t value, int low, int high) {
+  return static_cast<int>(std::max<int64_t>(low, std::min<int64_t>(value, high)));
+}
 
 }  // namespace
 
@@ -67,20 +73,22 @@ void CStackLayoutUI::SetPos(Rect rect, bool needInvalidate) {
   };
 
   // Measuring pass.
-  int stretchables = 0, fixedTotal = 0;
+  int stretchables = 0;
+  int64_t fixedTotal = 0;
   for (CControlUI* child : laidOut) {
     const Rect& p = child->GetPadding();
     int along = measure(child, alongSpace);
     if (along == 0) ++stretchables;
     else along = Clamp(along, a.Min(child, true), a.Max(child, true));
-    fixedTotal += along + a.Before(p, true) + a.After(p, true);
+    fixedTotal += static_cast<int64_t>(along) + a.Before(p, true) + a.After(p, true);
   }
-  fixedTotal += childPadding_ * (static_cast<int>(laidOut.size()) - 1);
-  const int share = stretchables ? std::max(0, (alongSpace - fixedTotal) / stretchables) : 0;
+  fixedTotal += static_cast<int64_t>(childPadding_) * (static_cast<int64_t>(laidOut.size()) - 1);
+  const int64_t share = stretchables ? std::max<int64_t>(0, (alongSpace - fixedTotal) / stretchables) : 0;
 
   // Placing pass.
-  int position = vertical_ ? inner.top : inner.left;
-  int remaining = alongSpace, fixedRemaining = fixedTotal, stretched = 0;
+  int64_t position = vertical_ ? inner.top : inner.left;
+  int64_t remaining = alongSpace, fixedRemaining = fixedTotal;
+  int stretched = 0;
   for (size_t i = 0; i < laidOut.size(); ++i) {
     CControlUI* child = laidOut[i];
     const Rect& p = child->GetPadding();
@@ -89,11 +97,11 @@ void CStackLayoutUI::SetPos(Rect rect, bool needInvalidate) {
     fixedRemaining -= before + after;
     if (i > 0) fixedRemaining -= childPadding_;
 
-    int along = measure(child, remaining);
+    int along = measure(child, Clamp(remaining, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (along == 0) {
       ++stretched;
-      along = stretched == stretchables ? std::max(0, remaining - after - fixedRemaining) : share;
-      along = Clamp(along, a.Min(child, true), a.Max(child, true));
+      const int64_t wanted = stretched == stretchables ? std::max<int64_t>(0, remaining - after - fixedRemaining) : share;
+      along = Clamp(wanted, a.Min(child, true), a.Max(child, true));
     } else {
       along = Clamp(along, a.Min(child, true), a.Max(child, true));
       fixedRemaining -= along;
@@ -104,19 +112,20 @@ void CStackLayoutUI::SetPos(Rect rect, bool needInvalidate) {
     int across = std::min(a.Cap(child, false), acrossSpace - acrossBefore - acrossAfter);
     across = std::max(std::min(across, a.Max(child, false)), a.Min(child, false));
     int start = 0;
+    const int at = Clamp(position + before, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2);
     if (vertical_) {
       if (childAlign_ == kAlignCenter) start = (inner.left + inner.right) / 2 - across / 2;
       else if (childAlign_ == kAlignRight) start = inner.right - acrossAfter - across;
       else start = inner.left + acrossBefore;
-      child->SetPos({start, position + before, start + across, position + before + along}, false);
+      child->SetPos({start, at, start + across, at + along}, false);
     } else {
       if (childVAlign_ == kAlignVCenter) start = (inner.top + inner.bottom) / 2 - across / 2;
       else if (childVAlign_ == kAlignBottom) start = inner.bottom - acrossAfter - across;
       else start = inner.top + acrossBefore;
-      child->SetPos({position + before, start, position + before + along, start + across}, false);
+      child->SetPos({at, start, at + along, start + across}, false);
     }
-    position += along + before + after + childPadding_;
-    remaining -= along + after + childPadding_;
+    position += static_cast<int64_t>(along) + before + after + childPadding_;
+    remaining -= static_cast<int64_t>(along) + after + childPadding_;
   }
 }
 

@@ -15,7 +15,8 @@ bool CTabLayoutUI::Add(CControlUI* control) { return AddAt(control, GetCount());
 
 bool CTabLayoutUI::AddAt(CControlUI* control, int index) {
   if (!CContainerUI::AddAt(control, index)) return false;
-  if (current_ == -1 && control->IsVisible()) {
+  // The child's own flag: a tab layout filled while hidden still chooses.
+  if (current_ == -1 && control->IsSelfVisible()) {
     current_ = index;
   } else {
     if (current_ != -1 && index <= current_) ++current_;
@@ -62,15 +63,16 @@ bool CTabLayoutUI::SelectItem(int index, bool notify) {
     CControlUI* page = GetItemAt(i);
     if (i == index) {
       page->SetVisible(true);
-      page->SetFocus();
+      if (IsAttached()) page->SetFocus();
     } else {
       page->SetVisible(false);
     }
   }
   NeedParentUpdate();
-  if (host_) {
+  // A page chosen in the markup moves no focus and tells nobody.
+  if (IsAttached()) {
     host_->SetNextTabControl();
-    if (notify) host_->SendNotify(this, L"tabselect", static_cast<uintptr_t>(current_), old);
+    if (notify) host_->SendNotify(this, L"tabselect", static_cast<uintptr_t>(index), old);
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "support/host_window.h"
 #include "support/test_files.h"
@@ -13,7 +14,9 @@
 #include "ui/controls/edit.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
+#include "ui/render/font_table.h"
 #include "ui/skin_state.h"
+#include "ui/tab_layout.h"
 
 namespace {
 
@@ -51,8 +54,10 @@ TEST_F(Controls, AButtonsLookFollowsThePointer) {
   Open(std::wstring(L"<Button name=\"b\" width=\"20\" ") + kLooks + L"/><Control/>");
   const Point inside{10, 20}, outside{60, 20};
   EXPECT_EQ(PixelAt(inside), kRed);
+  window.seen.clear();
   system.MoveMouse(window.Handle(), inside);
   EXPECT_EQ(PixelAt(inside), kGreen);
+  EXPECT_EQ(window.Types(), (std::vector<std::wstring>{L"mouseenter:b"}));
   system.PressLeft(window.Handle(), inside);
   EXPECT_EQ(PixelAt(inside), kBlue);
   system.MoveMouse(window.Handle(), outside);  // dragged out: the normal look
@@ -64,6 +69,9 @@ TEST_F(Controls, AButtonsLookFollowsThePointer) {
   system.ReleaseLeft(window.Handle(), outside);
   window.Pump();
   EXPECT_TRUE(Notices().empty());  // released outside: no click
+  system.MoveMouse(window.Handle(), {61, 20});  // free again: it is left
+  window.Pump();
+  EXPECT_EQ(window.Types({L"setfocus", L"killfocus"}), (std::vector<std::wstring>{L"mouseleave:b"}));
 
   system.Click(window.Handle(), inside);
   window.Pump();
@@ -81,14 +89,16 @@ TEST_F(Controls, ABackgroundImageShowsUnderTheHotAndPushedLooks) {
 }
 
 TEST_F(Controls, ADisabledButtonTakesNoClickAndNoFocus) {
-  Open(std::wstring(L"<Button name=\"off\" width=\"20\" enabled=\"false\" disabledimage=\"color='#FF808080'\" ") +
-       kLooks + L"/><Button name=\"on\" width=\"20\"/><Control/>");
+  Open(std::wstring(L"<Button name=\"off\" width=\"20\" enabled=\"false\" disabledimage=\"color='#FFFFFF00'\" ") +
+       kLooks + L"/><Button name=\"on\" width=\"20\"/><Button name=\"plain\" width=\"20\" enabled=\"false\" " +
+       kLooks + L"/><Control/>");
   EXPECT_EQ(window.host.GetFocus(), Named(L"on"));
   window.seen.clear();
   system.Click(window.Handle(), {10, 20});
   window.Pump();
   EXPECT_TRUE(Notices().empty());
-  EXPECT_EQ(PixelAt({10, 20}), kGrey);
+  EXPECT_EQ(PixelAt({10, 20}), 0xFFFFFF00u);  // its disabled look
+  EXPECT_EQ(PixelAt({50, 20}), kRed);         // without one: the normal look
 
   // The click took the focus away (a disabled control takes none); Tab
   // passes the disabled one by.
@@ -102,6 +112,7 @@ TEST_F(Controls, ADisabledButtonTakesNoClickAndNoFocus) {
 }
 
 TEST_F(Controls, CheckBoxesToggleAndGroupedOptionsSelectOnce) {
+  // Nothing is told while the markup selects.
   Open(L"<CheckBox name=\"cb\" width=\"20\" normalimage=\"color='#FFFF0000'\" "
        L"selectedimage=\"file='none' \" selectedbkcolor=\"#FF0000FF\"/>"
        L"<Option name=\"a\" width=\"20\" group=\"g\" selected=\"true\"/>"
@@ -113,6 +124,7 @@ TEST_F(Controls, CheckBoxesToggleAndGroupedOptionsSelectOnce) {
   EXPECT_EQ(cb->GetInterface(L"Option"), static_cast<void*>(static_cast<COptionUI*>(cb)));
   EXPECT_FALSE(a->IsSelected());  // "selected" while building: the later one wins
   EXPECT_TRUE(b->IsSelected());
+  EXPECT_TRUE(window.Types({L"setfocus", L"killfocus", L"windowinit"}).empty());
 
   window.seen.clear();
   system.Click(window.Handle(), {10, 20});
@@ -133,6 +145,61 @@ TEST_F(Controls, CheckBoxesToggleAndGroupedOptionsSelectOnce) {
   EXPECT_TRUE(a->IsSelected());
   EXPECT_FALSE(b->IsSelected());
   EXPECT_EQ(Notices(), (std::vector<std::wstring>{L"click:a", L"selectchanged:a", L"click:a"}));
+}
+
+TEST_F(Controls, AnOptionNeverShowsItsPushedLook) {
+  Open(std::wstring(L"<Option name=\"o\" width=\"20\" ") + kLooks +
+       L"selectedhotimage=\"color='#FFFFFF00'\"/><Control/>");
+  system.MoveMouse(window.Handle(), {10, 20});
+  system.PressLeft(window.Handle(), {10, 20});
+  EXPECT_EQ(PixelAt({10, 20}), kGreen);  // hot, not pushed
+  system.ReleaseLeft(window.Handle(), {10, 20});
+  EXPECT_EQ(PixelAt({10, 20}), 0xFFFFFF00u);  // selected and hot
+}
+
+TEST_F(Controls, ReceiversMayDestroyTheSender) {
+  // Under the sanitizers a control used after its receiver destroyed it is
+  // a fault.
+  Open(L"<HorizontalLayout name=\"row\"><Button name=\"b\" width=\"20\"/><Option name=\"o\" width=\"20\"/>"
+       L"<CheckBox name=\"c\" width=\"20\"/></HorizontalLayout>");
+  auto* row = Named<CContainerUI>(L"row");
+  row->SetDelayedDestroy(false);
+  struct Destroyer : INotifyUI {
+    CContainerUI* row;
+    std::wstring on;
+    void Notify(TNotification& n) override {
+      if (n.type == on && n.sender) row->Remove(n.sender);
+    }
+  } destroyer;
+  destroyer.row = row;
+  window.host.AddNotifier(&destroyer);
+  destroyer.on = L"click";
+  system.Click(window.Handle(), {10, 20});
+  system.Click(window.Handle(), {30, 20});
+  window.Pump();
+  EXPECT_EQ(Named(L"b"), nullptr);
+  EXPECT_EQ(Named(L"o"), nullptr);
+  destroyer.on = L"selectchanged";
+  system.Click(window.Handle(), {10, 20});  // the check box, now first
+  window.Pump();
+  EXPECT_EQ(Named(L"c"), nullptr);
+  window.host.RemoveNotifier(&destroyer);
+}
+
+TEST(Option, KeptAfterRemovalOutlivesItsHost) {
+  COptionUI* kept = nullptr;
+  {
+    CHeadlessWindowSystem system;
+    HostWindow window(system);
+    ASSERT_NE(window.Build(L"<Window><HorizontalLayout name=\"row\"><Option name=\"o\" group=\"g\"/>"
+                           L"</HorizontalLayout></Window>"),
+              nullptr);
+    kept = static_cast<COptionUI*>(window.host.FindControl(L"o"));
+    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(static_cast<CContainerUI*>(window.host.FindControl(L"row"))->Remove(kept, true));
+    EXPECT_EQ(window.host.GetOptionGroup(L"g"), nullptr);
+  }
+  kept->Delete();  // its old host is gone
 }
 
 TEST_F(Controls, LabelAlignmentWords) {
@@ -187,6 +254,17 @@ TEST(ProgressBar, FillsItsShareWithTheForeImageScaledByItsCorners) {
     }
   progress->SetValue(150);  // held at the maximum
   EXPECT_EQ(progress->GetValue(), 100);
+
+  // Ranges at the ends of the integers (the sanitizers watch the arithmetic).
+  progress->SetMinValue(-2000000000);
+  progress->SetMaxValue(2000000000);
+  progress->SetValue(2000000000);
+  window.Pump();
+  EXPECT_EQ(frame.At(259, 4), kBlue);  // full
+  progress->SetMinValue(std::numeric_limits<int>::max());
+  progress->SetMaxValue(0);  // repaired to a range of one
+  window.Pump();
+  EXPECT_EQ(progress->GetMaxValue(), std::numeric_limits<int>::max());
   SetSkinFolderPath(savedSkin);
 }
 
@@ -201,10 +279,12 @@ TEST_F(Controls, TheEditFieldTypesThroughItsNativeField) {
   EXPECT_EQ(field->Text(), L"C:\\");
   EXPECT_EQ(field->Limit(), 255);
   EXPECT_EQ(system.Focus(), field->Handle());
-  const std::optional<Rect> place = edit->EditorRect();
-  ASSERT_TRUE(place);
-  EXPECT_EQ(field->GetRect(), *place);
-  EXPECT_LE(place->Height(), 36);
+  // The text rectangle (0 + 2 to 60 - 2, 2 to 38), as tall as the font's
+  // characters, centred.
+  const int height = SelectFont(window.host.Resources().fonts, -1)->CharacterHeight();
+  ASSERT_LT(height, 36);
+  const int top = 2 + (36 - height) / 2;
+  EXPECT_EQ(field->GetRect(), (Rect{2, top, 58, top + height}));
 
   window.seen.clear();
   system.TypeChar(L'a');

@@ -123,11 +123,29 @@ TEST_F(Placed, TabLayoutsShowOnePage) {
 
 TEST_F(Placed, SelectedIdChoosesThePageWhileBuilding) {
   Open(L"<TabLayout name=\"tabs\" selectedid=\"1\"><Control name=\"p0\"/><Control name=\"p1\"/></TabLayout>");
+  EXPECT_TRUE(window.Types({L"windowinit"}).empty());  // chosen in the markup: nobody is told
   auto* tabs = static_cast<CTabLayoutUI*>(window.host.FindControl(L"tabs"));
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->GetCurSel(), 1);
   EXPECT_FALSE(window.host.FindControl(L"p0")->IsVisible());
   EXPECT_TRUE(window.host.FindControl(L"p1")->IsVisible());
+}
+
+TEST(TabLayout, FilledWhileHiddenStillChoosesAPage) {
+  CTabLayoutUI tabs;
+  tabs.SetVisible(false);
+  auto* first = new CControlUI;
+  auto* second = new CControlUI;
+  ASSERT_TRUE(tabs.Add(first));
+  ASSERT_TRUE(tabs.Add(second));
+  EXPECT_EQ(tabs.GetCurSel(), 0);
+  tabs.SetVisible(true);
+  EXPECT_TRUE(first->IsVisible());
+  EXPECT_FALSE(second->IsVisible());
+  // Added before the page shown: the page stays shown, its index moves.
+  ASSERT_TRUE(tabs.AddAt(new CControlUI, 0));
+  EXPECT_EQ(tabs.GetCurSel(), 1);
+  EXPECT_TRUE(first->IsVisible());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ uint32_t CButtonUI::GetControlFlags() const {
 
 bool CButtonUI::Activate() {
   if (!CControlUI::Activate()) return false;
-  if (host_) host_->SendNotify(this, L"click");
+  if (IsAttached()) host_->SendNotify(this, L"click");  // the last thing: the receiver may destroy it
   return true;
 }
 
@@ -58,9 +58,10 @@ void CButtonUI::DoEvent(TEvent& event) {
       return;
     case kEventButtonUp:
       if (state_ & kStateCaptured) {
-        if (inside && IsEnabled()) Activate();
+        // Settled before the click: its receiver may destroy the button.
         state_ &= ~(kStatePushed | kStateCaptured);
         Invalidate();
+        if (inside && IsEnabled()) Activate();
       }
       return;
     case kEventContextMenu:
@@ -80,12 +81,12 @@ void CButtonUI::DoEvent(TEvent& event) {
         if (host_) host_->AddMouseLeaveNeeded(this);
         return;
       }
+      if (host_) host_->RemoveMouseLeaveNeeded(this);
       if (IsEnabled() && (state_ & kStateHot)) {
         state_ &= ~kStateHot;
         Invalidate();
         if (host_) host_->SendNotify(this, L"mouseleave", event.wParam, event.lParam);
       }
-      if (host_) host_->RemoveMouseLeaveNeeded(this);
       return;
     case kEventSetCursor:
       if (host_ && host_->GetWindow()) host_->GetWindow()->SetCursor(CursorShape::Hand);

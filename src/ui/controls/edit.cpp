@@ -78,8 +78,14 @@ void CEditUI::PlaceEditor() {
   editor_->Show(true);
 }
 
+void CEditUI::OnLeaveHost() {
+  CloseEditor();
+  CLabelUI::OnLeaveHost();
+}
+
 void CEditUI::OpenEditor() {
-  if (editor_ || !host_ || !host_->GetWindow()) return;
+  if (editor_ || !IsAttached() || !host_->GetWindow()) return;
+  FillDefaultColors();
   const std::optional<Rect> rect = EditorRect();
   if (!rect) return;
   editor_ = host_->GetWindow()->CreateEdit(kEditorId, *rect);

@@ -25,6 +25,7 @@ class CEditUI : public CLabelUI, private IMessageFilterUI {
   void SetPos(Rect rect, bool needInvalidate = true) override;
   void Move(Size offset, bool needInvalidate = true) override;
   void DoEvent(TEvent& event) override;
+  void OnLeaveHost() override;
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   void PaintStatusImage(Surface& surface, const Rect& paint) override;
   void PaintText(Surface& surface, const Rect& paint) override;

@@ -1,5 +1,7 @@
 #include "ui/controls/option.h"
 
+#include <optional>
+
 #include "ui/control_host.h"
 #include "ui/render/shapes.h"
 #include "ui/value_syntax.h"
@@ -46,29 +48,45 @@ void COptionUI::Selected(bool selected, bool notify) {
   selected_ = selected;
   if (selected_) state_ |= kStateSelected;
   else state_ &= ~kStateSelected;
-  if (host_) {
-    if (!group_.empty()) {
-      if (selected_) {
-        if (const std::vector<CControlUI*>* group = host_->GetOptionGroup(group_)) {
-          const std::vector<CControlUI*> members = *group;
-          for (CControlUI* member : members)
-            if (member != this)
-              if (auto* option = static_cast<COptionUI*>(member->GetInterface(L"Option"))) option->Selected(false, false);
-        }
-        if (notify) host_->SendNotify(this, L"selectchanged");
+  bool tell = notify;
+  if (host_ && !group_.empty()) {
+    tell = notify && selected_;
+    if (selected_)
+      if (const std::vector<CControlUI*>* group = host_->GetOptionGroup(group_)) {
+        const std::vector<CControlUI*> members = *group;
+        for (CControlUI* member : members)
+          if (member != this)
+            if (auto* option = static_cast<COptionUI*>(member->GetInterface(L"Option"))) option->Selected(false, false);
       }
-    } else if (notify) {
-      host_->SendNotify(this, L"selectchanged");
-    }
   }
   Invalidate();
+  // The last thing (the receiver may destroy the option), and only from a
+  // tree the window has attached: "selected" in the markup tells nobody.
+  if (tell && IsAttached()) host_->SendNotify(this, L"selectchanged");
 }
 
 bool COptionUI::Activate() {
-  if (!CButtonUI::Activate()) return false;
+  if (!CControlUI::Activate()) return false;
+  // After the "click", whose receiver may destroy the option.
+  std::optional<CControlHostUI::Watch> alive;
+  if (host_) alive.emplace(*host_, this);
+  if (IsAttached()) host_->SendNotify(this, L"click");
+  if (alive && !alive->control) return true;
   if (!group_.empty()) Selected(true);
   else Selected(!selected_);
   return true;
+}
+
+uint32_t COptionUI::ShownState() const {
+  uint32_t state = state_;
+  if ((state & kStateCaptured) && !(state & kStatePushed)) state &= ~kStateHot;  // dragged out
+  return state & ~(kStatePushed | kStateCaptured);
+}
+
+void COptionUI::OnLeaveHost() {
+  // The host forgot this option's group entry.
+  groupHost_ = nullptr;
+  CButtonUI::OnLeaveHost();
 }
 
 void COptionUI::SetEnabled(bool enabled) {
@@ -89,8 +107,9 @@ void COptionUI::SetAttribute(const std::wstring& name, const std::wstring& value
 }
 
 void COptionUI::PaintStatusImage(Surface& surface, const Rect& paint) {
-  // An option never shows its pushed look.
-  const uint32_t state = state_ & ~kStatePushed;
+  // An option never shows its pushed look (and is hot only with the pointer
+  // over it).
+  const uint32_t state = ShownState();
   if (!selected_) {
     PaintButtonStatus(surface, paint, state);
     return;
@@ -107,7 +126,7 @@ void COptionUI::PaintText(Surface& surface, const Rect&) {
   FillDefaultColors();
   if (text_.empty()) return;
   Color color;
-  if (!selected_) color = ButtonTextColor(state_ & ~kStatePushed);
+  if (!selected_) color = ButtonTextColor(ShownState());
   else if (!IsEnabled()) color = disabledTextColor_;
   else color = selectedTextColor_ ? selectedTextColor_ : textColor_;
   DrawText(surface, TextRect(), text_, color, textStyle_);

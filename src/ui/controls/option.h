@@ -21,6 +21,7 @@ class COptionUI : public CButtonUI {
   void Selected(bool selected, bool notify = true);
 
   bool Activate() override;
+  void OnLeaveHost() override;
   void SetEnabled(bool enabled = true) override;
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
   void PaintStatusImage(Surface& surface, const Rect& paint) override;
@@ -28,6 +29,7 @@ class COptionUI : public CButtonUI {
 
  private:
   void JoinGroup(CControlHostUI* host);
+  uint32_t ShownState() const;
 
   bool selected_ = false;
   std::wstring group_;

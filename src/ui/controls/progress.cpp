@@ -1,6 +1,7 @@
 #include "ui/controls/progress.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ui/value_syntax.h"
 
@@ -51,17 +52,20 @@ void CProgressUI::SetAttribute(const std::wstring& name, const std::wstring& val
 }
 
 void CProgressUI::PaintStatusImage(Surface& surface, const Rect& paint) {
-  if (min_ >= max_) max_ = min_ + 1;
+  if (min_ >= max_) {
+    if (min_ == std::numeric_limits<int>::max()) --min_;  // max + 1 does not exist
+    max_ = min_ + 1;
+  }
   value_ = std::max(min_, std::min(value_, max_));
-  // 64-bit products: a tall range times a wide bar does not overflow.
+  // In 64 bits: a wide range times a wide bar does not overflow.
   const int64_t range = static_cast<int64_t>(max_) - min_;
   Rect dest;
   if (horizontal_) {
-    const int width = static_cast<int>(static_cast<int64_t>(item_.Width()) * (value_ - min_) / range);
+    const int width = static_cast<int>(item_.Width() * (static_cast<int64_t>(value_) - min_) / range);
     if (width <= 0) return;
     dest = {0, 0, width, item_.Height()};
   } else {
-    const int top = static_cast<int>(static_cast<int64_t>(item_.Height()) * (max_ - value_) / range);
+    const int top = static_cast<int>(item_.Height() * (static_cast<int64_t>(max_) - value_) / range);
     if (top >= item_.Height()) return;
     dest = {0, top, item_.Width(), item_.Height()};
   }
