@@ -7,7 +7,33 @@
 
 namespace SkinUI {
 
+namespace {
+std::vector<CControlHostUI*>& Hosts() {
+  static auto* hosts = new std::vector<CControlHostUI*>;  // UI thread; lives until the process ends
+  return *hosts;
+}
+}  // namespace
+
+bool CControlHostUI::TranslateForHosts(const QueuedMessage& message) {
+  for (CControlHostUI* host : std::vector<CControlHostUI*>(Hosts()))
+    if (std::find(Hosts().begin(), Hosts().end(), host) != Hosts().end() && host->PreMessageHandler(message))
+      return true;
+  return false;
+}
+
+void CControlHostUI::DestroyTree() {
+  SetFocus(nullptr, false);
+  keyPress_ = hover_ = click_ = nullptr;
+  ReleaseCapture();
+  CControlUI* root = root_;
+  root_ = nullptr;
+  names_.clear();
+  if (root) root->Delete();
+  CleanUpDelayed();
+}
+
 CControlHostUI::~CControlHostUI() {
+  std::erase(Hosts(), this);
   CControlUI* root = root_;
   root_ = nullptr;
   if (root) root->Delete();
@@ -15,6 +41,7 @@ CControlHostUI::~CControlHostUI() {
 }
 
 void CControlHostUI::Init(IWindowSystemUI& system, INativeWindowUI& window) {
+  if (std::find(Hosts().begin(), Hosts().end(), this) == Hosts().end()) Hosts().push_back(this);
   system_ = &system;
   window_ = &window;
   timers_.SetWindow(&window);

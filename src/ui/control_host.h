@@ -127,6 +127,11 @@ class CControlHostUI {
   bool MessageHandler(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageResult& result);
   // The modal loop's pre-translation: Tab and Alt shortcuts; true when taken.
   bool PreMessageHandler(const QueuedMessage& message);
+  // The same for whichever host's window the message is for (every host
+  // of the UI thread, from its Init to its end).
+  static bool TranslateForHosts(const QueuedMessage& message);
+  // Destroys the tree now (the window's final message).
+  void DestroyTree();
 
  private:
   bool Route(uint32_t message, uintptr_t wParam, intptr_t lParam, MessageResult& result);

@@ -9,6 +9,9 @@
 namespace SkinUI {
 
 bool CControlHostUI::PreMessageHandler(const QueuedMessage& message) {
+  // The window's own messages and those of its native fields (Tab in the
+  // edit field moves on too).
+  if (!window_ || (message.window != window_->Handle() && !nativeWindows_.count(message.window))) return false;
   for (IMessageFilterUI* filter : std::vector<IMessageFilterUI*>(preMessageFilters_)) {
     if (std::find(preMessageFilters_.begin(), preMessageFilters_.end(), filter) == preMessageFilters_.end())
       continue;  // removed by an earlier one
@@ -16,9 +19,6 @@ bool CControlHostUI::PreMessageHandler(const QueuedMessage& message) {
     filter->MessageHandler(message.message, message.wParam, message.lParam, handled);
     if (handled) return true;
   }
-  // The window's own messages and those of its native fields (Tab in the
-  // edit field moves on too).
-  if (!window_ || (message.window != window_->Handle() && !nativeWindows_.count(message.window))) return false;
   if (message.message == Wm::kKeyDown && message.wParam == Vk::kTab) {
     SetNextTabControl(!system_->IsKeyDown(Vk::kShift));
     return true;

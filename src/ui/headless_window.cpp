@@ -73,6 +73,7 @@ std::unique_ptr<INativeWindowUI> CHeadlessWindowSystem::CreateNativeWindow(const
   const WindowHandle handle = NewHandle();
   std::unique_ptr<CHeadlessWindow> window(new CHeadlessWindow(*this, handle, creation, handler));
   Register(handle, window.get());
+  if (handler) handler->AttachNative(*window);
   if (window->SendMessage(Wm::kCreate, 0, 0) == -1) {
     window->Destroy();
     return nullptr;
@@ -435,9 +436,18 @@ MessageResult CHeadlessWindow::SendMessage(uint32_t message, uintptr_t wParam, i
   return handler_ ? handler_->HandleMessage(message, wParam, lParam) : DefaultProcessing(message, wParam, lParam);
 }
 
-MessageResult CHeadlessWindow::DefaultProcessing(uint32_t message, uintptr_t, intptr_t) {
+MessageResult CHeadlessWindow::DefaultProcessing(uint32_t message, uintptr_t wParam, intptr_t) {
   if (message == Wm::kClose) Destroy();
   if (message == Wm::kPaint) invalid_ = {};
+  if (message == Wm::kSysCommand) {
+    switch (wParam & 0xFFF0) {
+      case kScMinimize: Show(ShowCommand::Minimize); break;
+      case kScMaximize: Show(ShowCommand::Maximize); break;
+      case kScRestore: Show(ShowCommand::Restore); break;
+      case kScClose: system_.PostMessage(handle_, Wm::kClose, 0, 0); break;
+      default: break;
+    }
+  }
   return 0;
 }
 

@@ -154,6 +154,7 @@ class CHeadlessWindow : public INativeWindowUI {
   Rect WindowRect() const override { return rect_; }
   void SetRoundRegion(const Rect& rect, Size ellipse) override;
   bool RegionContains(Point point) const override;
+  bool HasRegion() const override { return !regionRect_.IsEmpty(); }
   void Invalidate(const Rect& rect) override;
   Rect BeginPaint() override;
   void Present(const Surface& buffer, const Rect& part) override;

@@ -30,6 +30,9 @@ namespace SkinUI {
 // calls the window's DefaultProcessing for those it does not handle.
 class IWindowMessageUI {
  public:
+  // Before the window's first message (kCreate): the window object learns
+  // its native window while creation is still under way.
+  virtual void AttachNative(class INativeWindowUI&) {}
   virtual MessageResult HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
 
  protected:
@@ -113,6 +116,7 @@ class INativeWindowUI {
   // corner ellipse of `ellipse`; an empty rectangle removes the shape.
   virtual void SetRoundRegion(const Rect& rect, Size ellipse) = 0;
   virtual bool RegionContains(Point point) const = 0;  // true everywhere without a shape
+  virtual bool HasRegion() const = 0;
 
   // Painting: invalid parts gather until a kPaint arrives (after every posted
   // and input message); BeginPaint takes the invalid part and makes it valid.
@@ -139,7 +143,8 @@ class INativeWindowUI {
 
   // Straight to the handler, on the UI thread.
   virtual MessageResult SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
-  // kClose destroys the window; kPaint validates it; the rest answer 0.
+  // kClose destroys the window; kPaint validates it; kSysCommand minimises,
+  // maximises, restores or asks to close (kClose); the rest answer 0.
   virtual MessageResult DefaultProcessing(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
 
   virtual std::unique_ptr<INativeEditUI> CreateEdit(int id, const Rect& rect) = 0;

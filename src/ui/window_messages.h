@@ -28,6 +28,9 @@ inline constexpr uint32_t kSetCursor = 0x0020;
 inline constexpr uint32_t kGetMinMaxInfo = 0x0024;  // lParam: MinMaxInfo*
 inline constexpr uint32_t kNotify = 0x004E;          // lParam: starts with the sender's handle
 inline constexpr uint32_t kNcDestroy = 0x0082;  // the window's last message
+inline constexpr uint32_t kNcHitTest = 0x0084;  // lParam: the screen point
+inline constexpr uint32_t kActivate = 0x0006;
+inline constexpr uint32_t kExitSizeMove = 0x0232;
 inline constexpr uint32_t kKeyDown = 0x0100;
 inline constexpr uint32_t kKeyUp = 0x0101;
 inline constexpr uint32_t kChar = 0x0102;
@@ -36,6 +39,7 @@ inline constexpr uint32_t kSysKeyUp = 0x0105;
 inline constexpr uint32_t kSysChar = 0x0106;
 inline constexpr uint32_t kContextMenu = 0x007B;
 inline constexpr uint32_t kCommand = 0x0111;
+inline constexpr uint32_t kSysCommand = 0x0112;
 inline constexpr uint32_t kTimer = 0x0113;
 inline constexpr uint32_t kCtlColorEdit = 0x0133;    // lParam: the child's handle
 inline constexpr uint32_t kCtlColorStatic = 0x0138;
@@ -56,8 +60,13 @@ struct MinMaxInfo {
   Point reserved, maxSize, maxPosition, minTrackSize, maxTrackSize;
 };
 
-// The low word of kSetCursor's lParam over the client area.
-inline constexpr intptr_t kHitClient = 1;
+// Hit-test codes (kNcHitTest's answer, kSetCursor's lParam low word).
+inline constexpr intptr_t kHitClient = 1, kHitCaption = 2, kHitLeft = 10, kHitRight = 11, kHitTop = 12,
+                          kHitTopLeft = 13, kHitTopRight = 14, kHitBottom = 15, kHitBottomLeft = 16,
+                          kHitBottomRight = 17;
+
+// kSysCommand's wParam (its low four bits are the system's own).
+inline constexpr uintptr_t kScMinimize = 0xF020, kScMaximize = 0xF030, kScClose = 0xF060, kScRestore = 0xF120;
 
 // wParam of kSize.
 inline constexpr uintptr_t kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2;
