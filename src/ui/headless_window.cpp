@@ -562,13 +562,13 @@ void CHeadlessWindow::Present(const Surface& buffer, const Rect& part) {
     std::copy(buffer.Row(y) + area.left, buffer.Row(y) + area.right, frame_.Row(y) + area.left);
 }
 
-bool CHeadlessWindow::SaveFramePng(const std::wstring& path) const {
-  if (frame_.Width() <= 0 || frame_.Height() <= 0) return false;
+bool SaveSurfacePng(const Surface& surface, const std::wstring& path) {
+  if (surface.Width() <= 0 || surface.Height() <= 0) return false;
   std::vector<uint8_t> rgba;
-  rgba.reserve(static_cast<size_t>(frame_.Width()) * frame_.Height() * 4);
-  for (int y = 0; y < frame_.Height(); ++y)
-    for (int x = 0; x < frame_.Width(); ++x) {
-      const uint32_t p = frame_.Row(y)[x];
+  rgba.reserve(static_cast<size_t>(surface.Width()) * surface.Height() * 4);
+  for (int y = 0; y < surface.Height(); ++y)
+    for (int x = 0; x < surface.Width(); ++x) {
+      const uint32_t p = surface.Row(y)[x];
       const uint32_t a = p >> 24;
       // Back from premultiplied to straight colour, rounded.
       const auto straight = [a](uint32_t c) { return a ? static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a)) : 0; };
@@ -577,9 +577,11 @@ bool CHeadlessWindow::SaveFramePng(const std::wstring& path) const {
       rgba.push_back(straight(p & 0xFF));
       rgba.push_back(static_cast<uint8_t>(a));
     }
-  const std::vector<uint8_t> png = Art::EncodePngRgba(frame_.Width(), frame_.Height(), rgba);
+  const std::vector<uint8_t> png = Art::EncodePngRgba(surface.Width(), surface.Height(), rgba);
   return Utils::WriteFileBytes(path, std::string(png.begin(), png.end()));
 }
+
+bool CHeadlessWindow::SaveFramePng(const std::wstring& path) const { return SaveSurfacePng(frame_, path); }
 
 void CHeadlessWindow::SetCapture() {
   if (alive_) system_.SetCaptureTo(handle_);

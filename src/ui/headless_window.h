@@ -20,6 +20,9 @@ namespace SkinUI {
 
 class CHeadlessWindow;
 
+// A premultiplied surface as an RGBA PNG file with straight alpha.
+bool SaveSurfacePng(const Surface& surface, const std::wstring& path);
+
 class CHeadlessWindowSystem : public IWindowSystemUI {
  public:
   CHeadlessWindowSystem();

@@ -1,0 +1,14 @@
+// The platform's window system: real windows on Windows; natively the
+// headless one, where the installer's windows run without a display.
+#pragma once
+#include <memory>
+
+#include "ui/native_window.h"
+
+namespace SkinUI {
+
+// One per process, made on first use on the UI thread; lives until the
+// process ends.
+IWindowSystemUI& PlatformWindowSystem();
+
+}  // namespace SkinUI

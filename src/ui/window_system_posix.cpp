@@ -1,0 +1,11 @@
+#include "ui/headless_window.h"
+#include "ui/window_system.h"
+
+namespace SkinUI {
+
+IWindowSystemUI& PlatformWindowSystem() {
+  static auto* system = new CHeadlessWindowSystem;  // lives until the process ends
+  return *system;
+}
+
+}  // namespace SkinUI
