@@ -9,6 +9,7 @@
 #include "app/installer_settings.h"
 #include "app/single_instance_guard.h"
 #include "ui/skin_state.h"
+#include "ui/wnd_shadow.h"
 #include "workflow/main_wnd.h"
 
 int InstallerMain(void* instance) {
@@ -29,6 +30,7 @@ int InstallerMain(void* instance) {
 
   SkinUI::SetSkinModule(instance);
   SkinUI::UseSevenZipArchives(true);
+  SkinUI::CWndShadow::Initialize();
 
   std::optional<CMainWnd> mainWnd(std::in_place);
   mainWnd->Create(nullptr, L"Pellux视频工具箱", kMainWndStyle, 0);

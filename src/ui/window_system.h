@@ -11,4 +11,8 @@ namespace SkinUI {
 // process ends.
 IWindowSystemUI& PlatformWindowSystem();
 
+// Registers the shadow windows' class ("SkinShadowWnd") once, where the
+// system has translucent windows; false where it has none (no shadows).
+bool RegisterShadowWindowClass();
+
 }  // namespace SkinUI

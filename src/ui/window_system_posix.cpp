@@ -8,4 +8,6 @@ IWindowSystemUI& PlatformWindowSystem() {
   return *system;
 }
 
+bool RegisterShadowWindowClass() { return true; }  // the headless system draws them anyway
+
 }  // namespace SkinUI

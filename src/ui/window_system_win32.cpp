@@ -572,6 +572,8 @@ class Win32WindowSystem final : public IWindowSystemUI {
 
 }  // namespace
 
+bool RegisterShadowWindowClass() { return RegisterShadowClass(); }
+
 IWindowSystemUI& PlatformWindowSystem() {
   static auto* system = new Win32WindowSystem;  // lives until the process ends
   return *system;

@@ -1,8 +1,11 @@
 #include "ui/wnd_shadow.h"
 
 #include "ui/render/image_loader.h"
+#include "ui/window_system.h"
 
 namespace SkinUI {
+
+bool CWndShadow::Initialize() { return RegisterShadowWindowClass(); }
 
 bool CWndShadow::Create(INativeWindowUI& parent) {
   parent_ = &parent;

@@ -15,6 +15,9 @@ class CWndShadow {
  public:
   virtual ~CWndShadow() = default;
 
+  // Once per process, before the first window: the shadow window's class.
+  static bool Initialize();
+
   // Makes the shadow window of `parent` and shows it when the parent is
   // shown, neither minimised nor maximised. False when the system has no
   // translucent windows (no shadow, nothing reported).
