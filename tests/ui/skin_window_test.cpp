@@ -162,6 +162,37 @@ TEST_F(Dialog, FrameHitTestRoundCornersAndShadow) {
   EXPECT_TRUE(layered->IsVisible());
 }
 
+TEST_F(Dialog, TheOwnerIsDisabledWhileTheDialogRuns) {
+  CMessageBoxWnd owner(system, Inline(kDialog));
+  ASSERT_TRUE(owner.Create(0, L"owner", {0, 0, 400, 300}));
+  owner.ShowWindow();
+  CMessageBoxWnd box(system, Inline(kDialog));
+  ASSERT_TRUE(box.Create(owner.GetHWND(), L"消息框", {0, 0, 400, 300}));
+  box.CenterWindow();  // over its owner
+  const Rect o = owner.GetNative()->WindowRect(), b = box.GetNative()->WindowRect();
+  EXPECT_EQ(b.left, (o.left + o.right) / 2 - b.Width() / 2);
+  EXPECT_EQ(b.top, (o.top + o.bottom) / 2 - b.Height() / 2);
+  box.ShowWindow();
+  Settle();
+  bool ownerEnabledDuring = true;
+  box.Host().SetTimer(box.Host().FindControl(L"textLbl"), 1, 10);
+  box.Host().FindControl(L"textLbl")->OnEvent.Add([&](TEvent& event) {
+    if (event.type == kEventTimer) {
+      ownerEnabledDuring = owner.GetNative()->IsEnabled();
+      box.Close(1);
+    }
+    return true;
+  });
+  system.AdvanceClock(10);
+  {
+    const Watchdog watchdog(system);
+    box.ShowModal();
+  }
+  EXPECT_FALSE(ownerEnabledDuring);
+  EXPECT_TRUE(owner.GetNative()->IsEnabled());
+  EXPECT_EQ(box.Result(), 1);  // closed without a click
+}
+
 class Refused : public CSkinFrame {
  public:
   using CSkinFrame::CSkinFrame;
