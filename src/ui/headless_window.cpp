@@ -1,5 +1,7 @@
 #include "ui/headless_window.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 
 #include "common/png_encode.h"
@@ -219,6 +221,8 @@ int CHeadlessWindowSystem::RunUntilIdle(int limit) {
   }
   return count;
 }
+
+void CHeadlessWindowSystem::ExitProcess(int code) { std::_Exit(code); }
 
 void CHeadlessWindowSystem::AdvanceClock(uint32_t ms) { clock_ += ms; }
 

@@ -43,6 +43,7 @@ class CHeadlessWindowSystem : public IWindowSystemUI {
   int MessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                  uint32_t flags) override;
   std::optional<std::wstring> BrowseForFolder(WindowHandle owner, const std::wstring& title) override;
+  [[noreturn]] void ExitProcess(int code) override;
 
   // --- Driving it (UI thread) ---
 

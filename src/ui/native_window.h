@@ -17,6 +17,7 @@
 // <windows.h> turns these names into their wide functions' names; the
 // interface keeps the plain names (the Win32 backend calls the W functions).
 #undef CreateWindow
+#undef ExitProcess
 #undef DispatchMessage
 #undef GetMessage
 #undef MessageBox
@@ -47,9 +48,10 @@ enum class EditAlign { Left, Center, Right };
 // A single-line native text field inside a window (the edit control),
 // scrolling horizontally, without inner margins. It tells its parent with
 // kCommand (high word kEditChanged, kEditKillFocus or kEditReturn, low word
-// its id; lParam its handle); Enter goes no further. The parent may destroy
-// the field from inside such a message: a backend tells last and touches
-// nothing of the field afterwards.
+// its id; lParam its handle); Enter goes no further. A backend tells last
+// and touches nothing of the field afterwards; the parent hides a field from
+// inside such a message and destroys it only later (a system field must not
+// be destroyed under its own message).
 class INativeEditUI {
  public:
   virtual ~INativeEditUI() = default;  // destroys the field
@@ -201,6 +203,8 @@ class IWindowSystemUI {
   virtual int MessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                          uint32_t flags) = 0;
   virtual std::optional<std::wstring> BrowseForFolder(WindowHandle owner, const std::wstring& title) = 0;
+  // Ends the process at once with `code` (no static destructors run).
+  [[noreturn]] virtual void ExitProcess(int code) = 0;
 };
 
 // The modal loop: messages go through `preTranslate` (true: handled, not

@@ -44,8 +44,9 @@ MessageResult CSkinFrame::HandleMessage(uint32_t message, uintptr_t wParam, intp
   // The shadow goes with the window, and follows it once it has taken its
   // new place, size and shape.
   if (message == Wm::kDestroy) shadow_.OnParentMessage(message, wParam, lParam);
+  const std::shared_ptr<const bool> alive = AliveToken();  // the object may go with its window
   const MessageResult result = WindowImplBase::HandleMessage(message, wParam, lParam);
-  if (message != Wm::kDestroy && message != Wm::kNcDestroy) shadow_.OnParentMessage(message, wParam, lParam);
+  if (*alive && message != Wm::kDestroy && message != Wm::kNcDestroy) shadow_.OnParentMessage(message, wParam, lParam);
   return result;
 }
 

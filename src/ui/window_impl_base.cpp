@@ -1,7 +1,5 @@
 #include "ui/window_impl_base.h"
 
-#include <cstdlib>
-
 #include "ui/skin_state.h"
 #include "utils/text_compare.h"
 
@@ -11,7 +9,7 @@ WindowImplBase::~WindowImplBase() { DestroyNative(); }
 
 void WindowImplBase::OnLayoutFailure() {
   system_.MessageBox(0, L"加载资源文件失败", L"SkinUI", kMbOk | kMbIconError);
-  std::exit(1);
+  system_.ExitProcess(1);
 }
 
 bool WindowImplBase::OnCreate() {
@@ -93,7 +91,9 @@ bool WindowImplBase::OnSysCommand(uintptr_t command) {
     return true;
   }
   const bool wasMaximized = native_->IsMaximized();
+  const std::shared_ptr<const bool> alive = AliveToken();
   native_->DefaultProcessing(Wm::kSysCommand, command, 0);
+  if (!*alive) return true;
   if (native_->IsAlive() && native_->IsMaximized() != wasMaximized) {
     const bool maximized = native_->IsMaximized();
     if (CControlUI* button = host_.FindControl(L"maxbtn")) button->SetVisible(!maximized);

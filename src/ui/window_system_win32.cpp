@@ -431,6 +431,8 @@ Win32Edit::Win32Edit(Win32Window* parent, HWND parentHwnd, int id, const Rect& r
 Win32Edit::~Win32Edit() {
   if (parent_) parent_->Forget(this);
   if (hwnd_ && IsWindow(hwnd_)) {
+    // The control's own procedure back first, so it frees its state.
+    if (original_) SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
     RemovePropW(hwnd_, kEditProperty);
     DestroyWindow(hwnd_);
   }
@@ -462,6 +464,10 @@ class Win32WindowSystem final : public IWindowSystemUI {
 
   std::unique_ptr<INativeWindowUI> CreateNativeWindow(const WindowCreation& creation,
                                                       IWindowMessageUI* handler) override {
+    if (!windowsMade_) {
+      uiThread_ = GetCurrentThreadId();  // the thread of the windows and their loop
+      windowsMade_ = true;
+    }
     if (!Register(creation.className)) return nullptr;
     auto window = std::make_unique<Win32Window>(handler);
     const Rect& r = creation.rect;
@@ -504,8 +510,9 @@ class Win32WindowSystem final : public IWindowSystemUI {
   }
   bool IsWindow(WindowHandle window) const override { return ::IsWindow(Hwnd(window)) != 0; }
   void PostQuitMessage(int exitCode) override {
-    // From any thread: to the UI thread's queue.
-    PostThreadMessageW(uiThread_, WM_QUIT, static_cast<WPARAM>(exitCode), 0);
+    // From any thread: to the queue of the thread that runs the windows.
+    if (GetCurrentThreadId() == uiThread_) ::PostQuitMessage(exitCode);
+    else PostThreadMessageW(uiThread_, WM_QUIT, static_cast<WPARAM>(exitCode), 0);
   }
   uint32_t TickCount() const override { return GetTickCount(); }
   bool IsKeyDown(uint32_t virtualKey) const override { return GetKeyState(static_cast<int>(virtualKey)) < 0; }
@@ -531,6 +538,7 @@ class Win32WindowSystem final : public IWindowSystemUI {
     if (!ok) return std::nullopt;
     return std::wstring(path);
   }
+  [[noreturn]] void ExitProcess(int code) override { ::ExitProcess(static_cast<UINT>(code)); }
 
  private:
   bool Register(const std::wstring& className) {
@@ -565,7 +573,8 @@ class Win32WindowSystem final : public IWindowSystemUI {
     return msg;
   }
 
-  const DWORD uiThread_;
+  DWORD uiThread_;
+  bool windowsMade_ = false;
   MSG last_{};
   std::set<std::wstring> registered_;
 };

@@ -18,7 +18,10 @@ CWindowWnd* CWindowWnd::FromHandle(WindowHandle handle) {
   return found == Windows().end() ? nullptr : found->second;
 }
 
-CWindowWnd::~CWindowWnd() { DestroyNative(); }
+CWindowWnd::~CWindowWnd() {
+  DestroyNative();
+  *alive_ = false;
+}
 
 void CWindowWnd::DestroyNative() {
   if (window_ && window_->IsAlive()) window_->Destroy();
@@ -48,20 +51,27 @@ bool CWindowWnd::Create(WindowHandle owner, const std::wstring& title, const Rec
 
 int CWindowWnd::ShowModal() {
   if (!window_ || !window_->IsAlive()) return -1;
-  CWindowWnd* owner = FromHandle(owner_);
+  // The owner is looked up by its handle each time: it may go meanwhile.
+  const auto owner = [this]() -> INativeWindowUI* {
+    CWindowWnd* window = FromHandle(owner_);
+    return window && window->GetNative() && window->GetNative()->IsAlive() ? window->GetNative() : nullptr;
+  };
   window_->Show(ShowCommand::Show);
-  if (owner && owner->GetNative()) owner->GetNative()->Enable(false);
+  if (INativeWindowUI* o = owner()) o->Enable(false);
   const WindowHandle self = window_->Handle();
   int result = 0;
   RunModalLoop(system_, *window_, [&](const QueuedMessage& message) {
     if (message.window == self && message.message == Wm::kClose) {
       result = static_cast<int>(message.wParam);
-      if (owner && owner->GetNative()) owner->GetNative()->Enable(true);
+      if (INativeWindowUI* o = owner()) o->Enable(true);
       if (window_->IsAlive()) window_->FocusOwner();
     }
     return CControlHostUI::TranslateForHosts(message);
   });
-  if (FromHandle(owner_) == owner && owner && owner->GetNative()) owner->GetNative()->Enable(true);
+  if (INativeWindowUI* o = owner()) {
+    o->Enable(true);
+    o->SetKeyboardFocus();
+  }
   return result;
 }
 

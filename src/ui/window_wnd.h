@@ -48,6 +48,12 @@ class CWindowWnd : public IWindowMessageUI {
   // The window object behind a handle of this thread's windows, if any.
   static CWindowWnd* FromHandle(WindowHandle handle);
 
+  // False once the object is gone: code that calls into its own window's
+  // handlers, where an object may delete itself on its final message, keeps
+  // a copy and looks at it afterwards. (A window shown modally must not
+  // delete itself: the loop still looks at its window.)
+  std::shared_ptr<const bool> AliveToken() const { return alive_; }
+
  protected:
   void AttachNative(INativeWindowUI& window) override;
   // Destroys the native window now (a derived destructor calls it while
@@ -58,6 +64,9 @@ class CWindowWnd : public IWindowMessageUI {
   INativeWindowUI* native_ = nullptr;  // from the first message on
   std::unique_ptr<INativeWindowUI> window_;
   WindowHandle owner_ = 0;
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace SkinUI

@@ -304,14 +304,16 @@ TEST_F(Controls, TheEditFieldTypesThroughItsNativeField) {
   window.Pump();
   EXPECT_EQ(window.host.GetFocus(), Named(L"next"));
   EXPECT_FALSE(edit->IsEditorOpen());
-  EXPECT_TRUE(window.Headless()->Edits().empty());
+  ASSERT_EQ(window.Headless()->Edits().size(), 1u);  // closed: hidden, destroyed at the next opening
+  EXPECT_FALSE(window.Headless()->Edits()[0]->IsVisible());
   EXPECT_EQ(Notices(), std::vector<std::wstring>{});
 
-  // A click on it opens the field again.
+  // A click on it opens the field again (the old one is gone then).
   system.Click(window.Handle(), {30, 20});
   window.Pump();
   EXPECT_TRUE(edit->IsEditorOpen());
-  EXPECT_EQ(window.Headless()->Edits().size(), 1u);
+  ASSERT_EQ(window.Headless()->Edits().size(), 1u);
+  EXPECT_TRUE(window.Headless()->Edits()[0]->IsVisible());
 }
 
 }  // namespace

@@ -92,7 +92,9 @@ TEST(SequenceLabel, PlaysOnTheWindowsTimer) {
   ASSERT_EQ(window.Types(), (std::vector<std::wstring>{L"timer:anim", L"timer:anim"}));
   EXPECT_EQ(window.seen[0].wParam, kSequenceTimerId);
 
-  // Start while running: from the first frame, on the old timer.
+  // Start while running: from the first frame, on the old timer (its
+  // period stays 30 whatever the span says now).
+  anim->SetSpan(300);
   EXPECT_TRUE(anim->Start());
   system.AdvanceClock(30);
   window.Pump();
@@ -101,6 +103,15 @@ TEST(SequenceLabel, PlaysOnTheWindowsTimer) {
   system.AdvanceClock(300);
   window.Pump();
   EXPECT_EQ(window.seen.size(), 3u);
+
+  // Without a pattern a tick still tells the window.
+  anim->SetPattern(L"");
+  ASSERT_TRUE(anim->Start());
+  system.AdvanceClock(300);
+  window.Pump();
+  EXPECT_EQ(window.seen.size(), 4u);
+  EXPECT_EQ(anim->GetBkImage(), L"frame0.png");
+  anim->Stop();
 
   // A round sequence needs two frames.
   anim->SetCount(1);

@@ -44,6 +44,35 @@ TEST(ShadowBitmap, TheSkinsSettingsGiveTheHandComputedBand) {
   EXPECT_EQ(lighter.At(4, row), ShadowPixel(skin.color, 4));  // (1 - 6 / 11) x 10 = 4.5
 }
 
+TEST(ShadowBitmap, ASizeAboveTheSharpnessHasAFullyDarkCentre) {
+  // Size 8, sharpness 2: no erosion, kernel radius 8, centre radius 6, so
+  // the stamp's alpha is 30 up to 6 away, then (1 - (t - 6) / 3) x 30. The
+  // spans start at column 8 and the top band's row 8; the window (offsets 0)
+  // is cut from row 8 and column 8 on.
+  ShadowSettings settings;
+  settings.size = 8, settings.sharpness = 2, settings.darkness = 30, settings.offsetX = 0, settings.offsetY = 0;
+  settings.color = 0x000000FF;  // red
+  const int W = 40, H = 30;
+  const Surface shadow = ComputeShadow(W, H, [](int, int) { return true; }, settings);
+  ASSERT_EQ(shadow.Width(), W + 16);
+  const auto alpha = [&](int x, int y) { return shadow.At(x, y) >> 24; };
+  const int middleRow = 8 + H / 2, middleColumn = 8 + W / 2;
+  EXPECT_EQ(alpha(0, middleRow), 10u);  // 8 away
+  EXPECT_EQ(alpha(1, middleRow), 20u);  // 7 away
+  EXPECT_EQ(alpha(2, middleRow), 30u);  // 6 away: full
+  EXPECT_EQ(alpha(7, middleRow), 30u);
+  EXPECT_EQ(alpha(8, middleRow), 0u);   // under the window
+  EXPECT_EQ(alpha(middleColumn, 0), 10u);  // the top band, row by row
+  EXPECT_EQ(alpha(middleColumn, 1), 20u);
+  EXPECT_EQ(alpha(middleColumn, 7), 30u);
+  EXPECT_EQ(alpha(middleColumn, 8), 0u);
+  EXPECT_EQ(alpha(middleColumn, 8 + H), 30u);  // the bottom band: its stamps run on the window's last row
+  EXPECT_EQ(alpha(middleColumn, 8 + H + 6), 20u);
+  EXPECT_EQ(alpha(middleColumn, 8 + H + 7), 10u);
+  EXPECT_EQ(shadow.At(2, middleRow), ShadowPixel(settings.color, 30));
+  EXPECT_EQ(ShadowPixel(settings.color, 30), 0x1E1E0000u);  // red in the red byte, premultiplied
+}
+
 TEST(ShadowBitmap, NoShapeNoShadowAndNothingOutsideThePicture) {
   ShadowSettings settings;  // the defaults: size 0, sharpness 5, darkness 150
   const Surface none = ComputeShadow(40, 30, nullptr, settings);

@@ -111,9 +111,11 @@ TEST_F(Dialog, AnswersWhichButtonClosedIt) {
               system.TypeKey(Vk::kReturn);
             }),
             2);
-  // Escape closes nothing: the click after it decides.
+  // Escape closes nothing: the window is still there once it was handled.
   EXPECT_EQ(Run([this](CMessageBoxWnd& box) {
               system.TypeKey(Vk::kEscape);
+              Settle();
+              EXPECT_NE(box.GetHWND(), 0u);
               system.Click(box.GetHWND(), Centre(box, L"okBtn"));
             }),
             0);

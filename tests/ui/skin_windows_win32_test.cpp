@@ -10,6 +10,7 @@
 #include "ui/controls/sequence_label.h"
 #include "ui/headless_window.h"
 #include "ui/message_box_wnd.h"
+#include "ui/tab_layout.h"
 #include "ui/window_system.h"
 #include "utils/module_path.h"
 #include "utils/text_compare.h"
@@ -111,6 +112,14 @@ TEST(SkinWindowsWin32, EveryWindowOpensFromTheEmbeddedSkin) {
       EXPECT_EQ(hit({(close.left + close.right) / 2, (close.top + close.bottom) / 2}), HTCLIENT);
       EXPECT_EQ(hit({(minimise.left + minimise.right) / 2, (minimise.top + minimise.bottom) / 2}), HTCLIENT);
       EXPECT_EQ(hit({300, 200}), HTCLIENT);
+      // The back button of the second title page is no caption either.
+      auto* titles = static_cast<CTabLayoutUI*>(window.Host().FindControl(L"titleTabLt"));
+      ASSERT_NE(titles, nullptr);
+      titles->SelectItem(1);
+      Settle(system);
+      const Rect back = window.Host().FindControl(L"backBtn")->GetPos();
+      EXPECT_EQ(hit({(back.left + back.right) / 2, (back.top + back.bottom) / 2}), HTCLIENT);
+      EXPECT_EQ(hit({back.right + 40, (back.top + back.bottom) / 2}), HTCAPTION);
     }
     window.Close();
     Settle(system);

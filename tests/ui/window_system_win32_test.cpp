@@ -176,9 +176,19 @@ TEST(Win32Windows, ADialogOpensDragsShadowsAndAnswers) {
   EXPECT_EQ(s.left, 35);
   EXPECT_EQ(s.top, 25);
 
+  // Minimised, the window has no shadow until it is restored.
+  ShowWindow(hwnd, SW_MINIMIZE);
+  Settle(system);
+  EXPECT_FALSE(IsWindowVisible(shadow));
+  ShowWindow(hwnd, SW_RESTORE);
+  Settle(system);
+  EXPECT_TRUE(IsWindowVisible(shadow));
+
   // Escape closes nothing; the click on "okBtn" that follows answers 0.
   PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
   PostMessageW(hwnd, WM_KEYUP, VK_ESCAPE, 0);
+  Settle(system);
+  ASSERT_TRUE(IsWindow(hwnd));
   PostClick(hwnd, ok);
   {
     const Watchdog watchdog(system);
@@ -215,6 +225,21 @@ TEST(Win32Windows, TheEditFieldTypesThroughTheSystemsEditControl) {
   Settle(system);
   EXPECT_EQ(seen.types, (std::vector<std::wstring>{L"textchanged", L"return"}));
   EXPECT_EQ(box.Host().FindControl(L"e")->GetText(), L"C:\\a");
+
+  // Focus elsewhere: the field closes (hidden, and destroyed only when the
+  // edit opens again, outside the field's own focus loss).
+  box.Host().SetFocus(box.Host().FindControl(L"okBtn"));
+  Settle(system);
+  EXPECT_TRUE(IsWindow(field));
+  EXPECT_FALSE(IsWindowVisible(field));
+  box.Host().SetFocus(box.Host().FindControl(L"e"));
+  Settle(system);
+  EXPECT_FALSE(IsWindow(field));
+  HWND again = FindWindowExW(hwnd, nullptr, L"EDIT", nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(IsWindowVisible(again));
+  GetWindowTextW(again, text, 32);
+  EXPECT_STREQ(text, L"C:\\a");
   box.Host().RemoveNotifier(&seen);
   box.Close();
   Settle(system);

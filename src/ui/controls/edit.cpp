@@ -12,7 +12,10 @@ constexpr int kEditorId = 0x3E8;  // the native field's child id
 
 CEditUI::CEditUI() { textPadding_ = {4, 3, 4, 3}; }
 
-CEditUI::~CEditUI() { CloseEditor(); }
+CEditUI::~CEditUI() {
+  CloseEditor();
+  retired_.reset();
+}
 
 void* CEditUI::GetInterface(const std::wstring& name) {
   return name == L"Edit" ? this : CLabelUI::GetInterface(name);
@@ -85,6 +88,7 @@ void CEditUI::OnLeaveHost() {
 
 void CEditUI::OpenEditor() {
   if (editor_ || !IsAttached() || !host_->GetWindow()) return;
+  retired_.reset();  // the field closed last time, outside its own messages by now
   FillDefaultColors();
   const std::optional<Rect> rect = EditorRect();
   if (!rect) return;
@@ -111,10 +115,13 @@ void CEditUI::OpenEditor() {
 
 void CEditUI::CloseEditor() {
   if (!editor_) return;
-  // Taken out first: destroying the field may report its focus loss.
+  // Hidden now and destroyed later: this may run inside the field's own
+  // notice (its focus loss, or a receiver of "textchanged" that hides the
+  // page), and a system field must not be destroyed under its own message.
   std::unique_ptr<INativeEditUI> editor = std::move(editor_);
   if (host_) host_->RemoveNativeWindow(editor->Handle());
-  editor.reset();
+  editor->Show(false);
+  retired_ = std::move(editor);
   Invalidate();
 }
 

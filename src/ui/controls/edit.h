@@ -48,6 +48,7 @@ class CEditUI : public CLabelUI, private IMessageFilterUI {
   MessageResult MessageHandler(uint32_t message, uintptr_t wParam, intptr_t lParam, bool& handled) override;
 
   std::unique_ptr<INativeEditUI> editor_;
+  std::unique_ptr<INativeEditUI> retired_;  // closed, hidden, destroyed at the next opening
   uint32_t state_ = 0;  // focused 1, disabled 4, hot 8
   int maxChar_ = 255;
   bool readOnly_ = false, password_ = false, autoSelectAll_ = false, numberOnly_ = false;

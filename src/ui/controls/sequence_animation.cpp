@@ -1,6 +1,7 @@
 #include "ui/controls/sequence_animation.h"
 
 #include <cwchar>
+#include <vector>
 
 #include "ui/value_syntax.h"
 #include "utils/text_compare.h"
@@ -51,7 +52,6 @@ std::optional<uint32_t> SequenceAnimation::Tick(bool& stop) {
 }
 
 std::wstring SequenceAnimation::FrameName(uint32_t frame) const {
-  wchar_t buffer[260] = {};
   // The pattern comes from the skin: only its one integer conversion is
   // given a number, so a pattern with other conversions formats nothing.
   size_t conversions = 0;
@@ -67,9 +67,12 @@ std::wstring SequenceAnimation::FrameName(uint32_t frame) const {
     if (j >= pattern.size() || !std::wcschr(L"diuxXo", pattern[j])) return {};
   }
   if (conversions != 1) return {};
-  const int written = std::swprintf(buffer, 260, pattern.c_str(), static_cast<int>(frame));
-  if (written < 0) return {};
-  return buffer;
+  // Formatted in full, then cut to the 259 characters a name may have.
+  std::vector<wchar_t> full(pattern.size() + 64, L'\0');
+  if (std::swprintf(full.data(), full.size(), pattern.c_str(), static_cast<int>(frame)) < 0) return {};
+  std::wstring name(full.data());
+  if (name.size() > 259) name.resize(259);
+  return name;
 }
 
 }  // namespace SkinUI
