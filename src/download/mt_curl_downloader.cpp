@@ -170,6 +170,12 @@ void CMTCurlDownloader::PrepareParts() {
       found = 0;
     }
     node->received = found;
+    if (i == 0 && expectedMd5_.size() == 32) {
+      // The package's bytes begin here; bytes already held are read in first.
+      digest_.Init();
+      node->digest = &digest_;
+      node->heldUndigested = found;
+    }
     node->position = ranges[i].offset + found;
     node->end = ranges[i].offset + ranges[i].size - 1;
     node->handle = curl_easy_init();
@@ -236,6 +242,9 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& url) {
 }
 
 void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* self, DownloadPartNode* part) {
+  // A resumed first part's bytes go into the digest before the new ones;
+  // here they are read while the other part is already receiving.
+  if (!self->Ending()) DigestHeldBytes(*part);
   int result = self->downloadExe(part);
   int budget = kRetryBudget;
   while (result != 0 && budget > 0 && !self->Ending()) {
@@ -325,6 +334,7 @@ int CMTCurlDownloader::AggregateProgress(void* downloader, curl_off_t, curl_off_
 }
 
 bool CMTCurlDownloader::JoinParts() {
+  Md5Context* digest = parts_.empty() ? nullptr : parts_[0]->digest;
   FILE* first = Utils::OpenFileStream(PartPath(0), L"ab+");
   bool whole = first != nullptr;
   if (first) std::setvbuf(first, nullptr, _IOFBF, kJoinStreamBuffer);
@@ -335,8 +345,10 @@ bool CMTCurlDownloader::JoinParts() {
     whole = part != nullptr;
     if (part) std::setvbuf(part, nullptr, _IOFBF, kJoinStreamBuffer);
     size_t count;
-    while (whole && (count = std::fread(block, 1, sizeof block, part)) > 0)
+    while (whole && (count = std::fread(block, 1, sizeof block, part)) > 0) {
       whole = std::fwrite(block, 1, count, first) == count;
+      if (digest) digest->Update(block, count);
+    }
     if (part) {
       whole = whole && !std::ferror(part);
       std::fclose(part);
@@ -371,12 +383,17 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* self) {
       std::lock_guard lock(self->mutex_);
       self->lastPercentage_ = 0;
     }
+    // A first part that was complete before the attempt had no thread to
+    // read its bytes into the digest.
+    const bool streamed = !self->parts_.empty() && DigestHeldBytes(*self->parts_.front());
     const bool joined = self->JoinParts();
     for (size_t i = 1; i < self->parts_.size(); ++i)
       DIAG_LOG(L"partPath::%ls\r\n", self->parts_[i]->path.c_str());
     if (joined) {
       if (self->expectedMd5_.size() == 32) {
-        const std::string actual = GetFileMd5(self->path_);
+        // The digest of every byte written, in the package's order: the
+        // joined file's own. Without it the file is read once more.
+        const std::string actual = streamed ? Md5Text(self->digest_.Final()) : GetFileMd5(self->path_);
         if (actual.size() == 32 && actual != self->expectedMd5_) {
           self->callback_(DL_CODE_MD5_NOTICE, 0, L"mtcurl文件md5校验失败");
           Utils::RemoveFile(self->path_);
