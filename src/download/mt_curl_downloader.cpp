@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <system_error>
 #include <thread>
 
@@ -333,8 +334,42 @@ int CMTCurlDownloader::AggregateProgress(void* downloader, curl_off_t, curl_off_
   return 0;
 }
 
+bool CMTCurlDownloader::DigestLaterParts(Md5Context& digest) const {
+  unsigned char block[kJoinBlock];
+  for (size_t i = 1; i < parts_.size(); ++i) {
+    FILE* part = Utils::OpenFileStream(parts_[i]->path, L"rb");
+    if (!part) return false;
+    std::setvbuf(part, nullptr, _IOFBF, kJoinStreamBuffer);
+    int64_t read = 0;
+    size_t count;
+    while ((count = std::fread(block, 1, sizeof block, part)) > 0) {
+      digest.Update(block, count);
+      read += static_cast<int64_t>(count);
+    }
+    const bool failed = std::ferror(part) != 0;
+    std::fclose(part);
+    // Exactly the part's range, as the join must copy it.
+    if (failed || read != parts_[i]->end - parts_[i - 1]->end) return false;
+  }
+  return true;
+}
+
 bool CMTCurlDownloader::JoinParts() {
+  // The later parts go into the digest on a thread of their own while this
+  // one copies them, so the join costs about the copy alone; without that
+  // thread the copy loop feeds the digest itself.
   Md5Context* digest = parts_.empty() ? nullptr : parts_[0]->digest;
+  std::shared_ptr<std::promise<bool>> aside;
+  std::future<bool> digested;
+  if (digest && parts_.size() > 1) {
+    aside = std::make_shared<std::promise<bool>>();
+    digested = aside->get_future();
+    if (Launch([this, digest, aside] { aside->set_value(DigestLaterParts(*digest)); })) {
+      digest = nullptr;
+    } else {
+      digested = {};
+    }
+  }
   FILE* first = Utils::OpenFileStream(PartPath(0), L"ab+");
   bool whole = first != nullptr;
   if (first) std::setvbuf(first, nullptr, _IOFBF, kJoinStreamBuffer);
@@ -355,6 +390,9 @@ bool CMTCurlDownloader::JoinParts() {
     }
   }
   if (first && std::fclose(first) != 0) whole = false;
+  // The part files stay until the digest has read them (Windows deletes no
+  // file that is still open).
+  if (digested.valid() && !digested.get()) parts_[0]->digest = nullptr;
   Utils::RemoveFile(path_);
   whole = whole && Utils::RenameFile(PartPath(0), path_) &&
           Utils::FileSize(path_).value_or(-1) == length_;
@@ -385,8 +423,9 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* self) {
     }
     // A first part that was complete before the attempt had no thread to
     // read its bytes into the digest.
-    const bool streamed = !self->parts_.empty() && DigestHeldBytes(*self->parts_.front());
+    bool streamed = !self->parts_.empty() && DigestHeldBytes(*self->parts_.front());
     const bool joined = self->JoinParts();
+    streamed = streamed && self->parts_.front()->digest;
     for (size_t i = 1; i < self->parts_.size(); ++i)
       DIAG_LOG(L"partPath::%ls\r\n", self->parts_[i]->path.c_str());
     if (joined) {

@@ -57,9 +57,12 @@ class CMTCurlDownloader : public CDownloader {
   // Builds the nodes of this attempt; the caller starts their threads.
   void PrepareParts();
   // Copies every later part onto the first and puts it at the destination;
-  // false when a part could not be read or written in full. The copied bytes
-  // go on into the first part's digest.
+  // false when a part could not be read or written in full. The later parts'
+  // bytes go on into the first part's digest (on a thread of their own).
   bool JoinParts();
+  // Reads every later part file on into the digest; false when one could not
+  // be read or does not hold exactly its range.
+  bool DigestLaterParts(Md5Context& digest) const;
   void ReleaseParts();
   void RemovePartFiles();
   // Starts a detached thread counted in `threads_`; false when none could be made.
