@@ -246,11 +246,14 @@ TEST_F(MTCurlDownloaderTest, BytesAResumedFirstPartHeldCountInTheDigest) {
       ASSERT_TRUE(notes.WaitForEnds(1, 120s)) << c.name;
     }
     EXPECT_EQ(notes.Codes(), c.codes) << c.name;
+    const auto all = notes.All();
     if (c.codes == mismatch) {
-      EXPECT_EQ(notes.All().back().value, 0.0) << c.name;
-      EXPECT_EQ(std::find_if(notes.All().begin(), notes.All().end(),
-                             [](const Note& n) { return n.code == DL_CODE_MD5_NOTICE; })->text,
-                L"mtcurl文件md5校验失败") << c.name;
+      EXPECT_EQ(all.back().value, 0.0) << c.name;
+      for (const Note& note : all) {
+        if (note.code == DL_CODE_MD5_NOTICE) {
+          EXPECT_EQ(note.text, L"mtcurl文件md5校验失败") << c.name;
+        }
+      }
       EXPECT_FALSE(Utils::FileExists(Destination())) << c.name;
     } else {
       EXPECT_TRUE(HoldsPackage(Destination(), server.Size())) << c.name;
@@ -339,7 +342,9 @@ TEST_F(MTCurlDownloaderTest, ADigestMismatchRetriesOnceThenFails) {
   EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_RETRY,
                                              DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_FAIL}));
   for (const Note& note : notes.All()) {
-    if (note.code == DL_CODE_MD5_NOTICE) EXPECT_EQ(note.text, L"mtcurl文件md5校验失败");
+    if (note.code == DL_CODE_MD5_NOTICE) {
+      EXPECT_EQ(note.text, L"mtcurl文件md5校验失败");
+    }
     if (note.code == DL_CODE_RETRY || note.code == DL_CODE_FAIL) {
       EXPECT_EQ(note.value, 0.0);
       EXPECT_EQ(note.text, L"LibCurl");
