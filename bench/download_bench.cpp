@@ -113,6 +113,13 @@ Timed DownloadTimed(const std::string& url, const std::filesystem::path& destina
   return timed;
 }
 
+// Before each timed download: the previous file gone and every dirty page
+// written, so no download pays for the write-back of the one before it.
+void Settle(const std::filesystem::path& destination) {
+  std::filesystem::remove(destination);
+  sync();
+}
+
 struct Best {
   double value = 0;
   void Add(double v) { value = std::max(value, v); }
@@ -149,7 +156,7 @@ int main() {
       Timed two;
       std::string digest;
       for (int turn = 0; turn < 3; ++turn) {
-        std::filesystem::remove(destination);
+        Settle(destination);
         switch ((round + turn) % 3) {
           case 0:
             one = DownloadOnce<CCurlDownloader>(url, destination);
@@ -205,9 +212,9 @@ int main() {
                 static_cast<unsigned long long>(kRate / kMiB), kThrottledRounds);
     Best single, segmented, singleTransfer, segmentedTransfer;
     for (int round = 0; round < kThrottledRounds; ++round) {
-      std::filesystem::remove(destination);
+      Settle(destination);
       const Timed one = DownloadTimed<CCurlDownloader>(url, destination);
-      std::filesystem::remove(destination);
+      Settle(destination);
       const Timed two = DownloadTimed<CMTCurlDownloader>(url, destination);
       if (one.whole <= 0 || two.whole <= 0) {
         std::printf("  round %d failed\n", round + 1);
