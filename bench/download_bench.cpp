@@ -3,7 +3,8 @@
 // line followed by md5sum, on the same loopback server in the same run; the
 // two downloaders against each other with every connection throttled, where
 // two connections should nearly halve the time; the share of the segmented
-// download spent joining its parts; GetFileMd5 against md5sum on one file;
+// download spent joining its parts (with the later part's digest, which runs
+// beside the copy); GetFileMd5 against md5sum on one file;
 // and the peak memory of a download for two package sizes, which should not
 // differ.
 #include <curl/curl.h>
@@ -29,8 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr uint64_t kMiB = 1048576;
-constexpr int kRounds = 3;
-constexpr int kThrottledRounds = 2;
+constexpr int kRounds = 5;
+constexpr int kThrottledRounds = 3;
+constexpr int kDigestRounds = 3;
 
 double Seconds(Clock::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
 
@@ -111,6 +113,13 @@ Timed DownloadTimed(const std::string& url, const std::filesystem::path& destina
   return timed;
 }
 
+// Before each timed download: the previous file gone and every dirty page
+// written, so no download pays for the write-back of the one before it.
+void Settle(const std::filesystem::path& destination) {
+  std::filesystem::remove(destination);
+  sync();
+}
+
 struct Best {
   double value = 0;
   void Add(double v) { value = std::max(value, v); }
@@ -139,36 +148,57 @@ int main() {
     const double mib = static_cast<double>(server.Size()) / kMiB;
     std::printf("download of %.0f MiB over loopback, %d rounds (MiB/s)\n", mib, kRounds);
     Best single, segmented, peer;
-    double joinShare = 0;
+    double fastestSegmented = 0, fastestShare = 0, leastShare = 1, mostShare = 0;
     for (int round = 0; round < kRounds; ++round) {
+      // Each round starts with another contestant, so none always follows
+      // the previous round's writes.
+      double one = -1, peerSeconds = -1;
+      Timed two;
+      std::string digest;
+      for (int turn = 0; turn < 3; ++turn) {
+        Settle(destination);
+        switch ((round + turn) % 3) {
+          case 0:
+            one = DownloadOnce<CCurlDownloader>(url, destination);
+            break;
+          case 1:
+            two = DownloadTimed<CMTCurlDownloader>(url, destination);
+            break;
+          default: {
+            const auto peerBegun = Clock::now();
+            digest = Run("curl -s -o '" + destination.string() + "' '" + url + "' && md5sum '" +
+                         destination.string() + "'");
+            peerSeconds = Seconds(Clock::now() - peerBegun);
+          }
+        }
+      }
       std::filesystem::remove(destination);
-      const double one = DownloadOnce<CCurlDownloader>(url, destination);
-      std::filesystem::remove(destination);
-      const Timed two = DownloadTimed<CMTCurlDownloader>(url, destination);
-      const double share = two.whole > 0 ? two.join / two.whole : 0;
-      std::filesystem::remove(destination);
-      const auto peerBegun = Clock::now();
-      const std::string digest =
-          Run("curl -s -o '" + destination.string() + "' '" + url + "' && md5sum '" + destination.string() + "'");
-      const double peerSeconds = Seconds(Clock::now() - peerBegun);
       if (one <= 0 || two.whole <= 0 || digest.rfind(server.Md5(), 0) != 0) {
         std::printf("  round %d failed\n", round + 1);
         continue;
       }
+      const double share = two.join / two.whole;
       single.Add(mib / one);
       segmented.Add(mib / two.whole);
       peer.Add(mib / peerSeconds);
-      joinShare = share;
-      std::printf("  round %d: CCurlDownloader %8.1f   CMTCurlDownloader %8.1f (join %.0f %%)   curl -o + md5sum %8.1f\n",
-                  round + 1, mib / one, mib / two.whole, 100 * share, mib / peerSeconds);
+      leastShare = std::min(leastShare, share);
+      mostShare = std::max(mostShare, share);
+      if (mib / two.whole > fastestSegmented) {
+        fastestSegmented = mib / two.whole;
+        fastestShare = share;
+      }
+      std::printf("  round %d: CCurlDownloader %8.1f   CMTCurlDownloader %8.1f (join %.0f %%, %.2f s)   "
+                  "curl -o + md5sum %8.1f\n",
+                  round + 1, mib / one, mib / two.whole, 100 * share, two.join, mib / peerSeconds);
     }
     if (peer.value > 0) {
       std::printf("  best: single %.1f, segmented %.1f, curl+md5sum %.1f MiB/s\n", single.value, segmented.value,
                   peer.value);
       std::printf("  single / curl+md5sum %.2f (target >= 0.95), segmented / curl+md5sum %.2f (target >= 0.95)\n",
                   single.value / peer.value, segmented.value / peer.value);
-      std::printf("  segmented / single %.2f (target >= 0.90); join share of the last segmented download %.0f %%\n",
-                  segmented.value / single.value, 100 * joinShare);
+      std::printf("  segmented / single %.2f (target >= 0.90); join share %.0f %% in the fastest segmented "
+                  "download, %.0f-%.0f %% over the rounds\n",
+                  segmented.value / single.value, 100 * fastestShare, 100 * leastShare, 100 * mostShare);
     }
   }
 
@@ -182,9 +212,9 @@ int main() {
                 static_cast<unsigned long long>(kRate / kMiB), kThrottledRounds);
     Best single, segmented, singleTransfer, segmentedTransfer;
     for (int round = 0; round < kThrottledRounds; ++round) {
-      std::filesystem::remove(destination);
+      Settle(destination);
       const Timed one = DownloadTimed<CCurlDownloader>(url, destination);
-      std::filesystem::remove(destination);
+      Settle(destination);
       const Timed two = DownloadTimed<CMTCurlDownloader>(url, destination);
       if (one.whole <= 0 || two.whole <= 0) {
         std::printf("  round %d failed\n", round + 1);
@@ -195,9 +225,9 @@ int main() {
       singleTransfer.Add(mib / one.transfer);
       segmentedTransfer.Add(mib / two.transfer);
       std::printf("  round %d: CCurlDownloader %8.1f   CMTCurlDownloader %8.1f   ratio %.2f"
-                  "   (transfers alone: ratio %.2f; join %.2f s)\n",
+                  "   (transfers alone: ratio %.2f; join %.2f s, %.0f %%)\n",
                   round + 1, mib / one.whole, mib / two.whole, one.whole / two.whole, one.transfer / two.transfer,
-                  two.join);
+                  two.join, 100 * two.join / two.whole);
     }
     if (single.value > 0) {
       std::printf("  best: segmented / single %.2f (target >= 1.80); transfers alone %.2f\n",
@@ -215,9 +245,9 @@ int main() {
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
       }
     }
-    std::printf("digest of a 512 MiB file, %d rounds (MiB/s)\n", kRounds);
+    std::printf("digest of a 512 MiB file, %d rounds (MiB/s)\n", kDigestRounds);
     double bestOurs = 0, bestPeer = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kDigestRounds; ++round) {
       auto begun = Clock::now();
       const std::string mine = GetFileMd5(file.wstring());
       const double ourSeconds = Seconds(Clock::now() - begun);

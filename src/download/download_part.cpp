@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "utils/files.h"
+
 namespace {
 
 constexpr long kPartialContent = 206;
+// Larger system reads behind the digest's 1024-byte blocks.
+constexpr size_t kDigestStreamBuffer = 256 * 1024;
 
 }  // namespace
 
@@ -17,6 +21,28 @@ std::vector<PartRange> SplitIntoParts(int64_t length) {
     parts.push_back({i * base, last ? base + length % count : base});
   }
   return parts;
+}
+
+bool DigestHeldBytes(DownloadPartNode& part) {
+  if (!part.digest || part.heldUndigested == 0) return part.digest != nullptr;
+  FILE* file = Utils::OpenFileStream(part.path, L"rb");
+  bool whole = file != nullptr;
+  if (file) {
+    std::setvbuf(file, nullptr, _IOFBF, kDigestStreamBuffer);
+    unsigned char block[1024];
+    int64_t left = part.heldUndigested;
+    while (whole && left > 0) {
+      const size_t wanted = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(sizeof block)));
+      const size_t got = std::fread(block, 1, wanted, file);
+      part.digest->Update(block, got);
+      left -= static_cast<int64_t>(got);
+      whole = got == wanted;
+    }
+    std::fclose(file);
+  }
+  part.heldUndigested = 0;
+  if (!whole) part.digest = nullptr;  // a digest that missed bytes is no digest
+  return whole;
 }
 
 void DownloadPartNode::Release() {
@@ -40,5 +66,6 @@ size_t WritePart(char* data, size_t size, size_t count, void* pointer) {
   const size_t written = std::fwrite(data, 1, wanted, node->file);
   node->position += static_cast<int64_t>(written);
   node->received += static_cast<int64_t>(written);
+  if (node->digest) node->digest->Update(data, written);
   return written;
 }

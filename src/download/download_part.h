@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "download/md5.h"
+
 // A range of the package: `size` bytes from `offset`.
 struct PartRange {
   int64_t offset;
@@ -37,6 +39,13 @@ struct DownloadPartNode {
   std::wstring path;        // the part file
   int status = kWaiting;    // or a libcurl code of the last transfer
   std::atomic<int64_t> received{0};  // bytes the part file holds
+  // The package's digest, fed with every byte this part writes; only the
+  // first part, whose bytes begin the package, has one. Null when no digest
+  // is kept or it has lost track of the file (it is then taken afresh).
+  Md5Context* digest = nullptr;
+  // Bytes the part file held when the attempt began that the digest has not
+  // read yet; they go in before the first new byte does.
+  int64_t heldUndigested = 0;
 
   // Closes the file and releases the handle.
   void Release();
@@ -45,5 +54,11 @@ struct DownloadPartNode {
 // libcurl's write function of a part (its data is the node). It writes up to
 // the part's last byte and refuses the rest, which ends the transfer with a
 // write error; so does a body that is not the part's range (a server that
-// answered a range after the first byte with the whole package).
+// answered a range after the first byte with the whole package). The bytes
+// it writes go into the part's digest, if it has one.
 size_t WritePart(char* data, size_t size, size_t count, void* node);
+
+// Reads the bytes the part file held when the attempt began into the part's
+// digest (once). False, and the part keeps no digest, when the part has none
+// or the file could not be read that far.
+bool DigestHeldBytes(DownloadPartNode& part);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <system_error>
 #include <thread>
 
@@ -170,6 +171,12 @@ void CMTCurlDownloader::PrepareParts() {
       found = 0;
     }
     node->received = found;
+    if (i == 0 && expectedMd5_.size() == 32) {
+      // The package's bytes begin here; bytes already held are read in first.
+      digest_.Init();
+      node->digest = &digest_;
+      node->heldUndigested = found;
+    }
     node->position = ranges[i].offset + found;
     node->end = ranges[i].offset + ranges[i].size - 1;
     node->handle = curl_easy_init();
@@ -236,6 +243,9 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& url) {
 }
 
 void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* self, DownloadPartNode* part) {
+  // A resumed first part's bytes go into the digest before the new ones;
+  // here they are read while the other part is already receiving.
+  if (!self->Ending()) DigestHeldBytes(*part);
   int result = self->downloadExe(part);
   int budget = kRetryBudget;
   while (result != 0 && budget > 0 && !self->Ending()) {
@@ -324,7 +334,42 @@ int CMTCurlDownloader::AggregateProgress(void* downloader, curl_off_t, curl_off_
   return 0;
 }
 
+bool CMTCurlDownloader::DigestLaterParts(Md5Context& digest) const {
+  unsigned char block[kJoinBlock];
+  for (size_t i = 1; i < parts_.size(); ++i) {
+    FILE* part = Utils::OpenFileStream(parts_[i]->path, L"rb");
+    if (!part) return false;
+    std::setvbuf(part, nullptr, _IOFBF, kJoinStreamBuffer);
+    int64_t read = 0;
+    size_t count;
+    while ((count = std::fread(block, 1, sizeof block, part)) > 0) {
+      digest.Update(block, count);
+      read += static_cast<int64_t>(count);
+    }
+    const bool failed = std::ferror(part) != 0;
+    std::fclose(part);
+    // Exactly the part's range, as the join must copy it.
+    if (failed || read != parts_[i]->end - parts_[i - 1]->end) return false;
+  }
+  return true;
+}
+
 bool CMTCurlDownloader::JoinParts() {
+  // The later parts go into the digest on a thread of their own while this
+  // one copies them, so the join costs about the copy alone; without that
+  // thread the copy loop feeds the digest itself.
+  Md5Context* digest = parts_.empty() ? nullptr : parts_[0]->digest;
+  std::shared_ptr<std::promise<bool>> aside;
+  std::future<bool> digested;
+  if (digest && parts_.size() > 1) {
+    aside = std::make_shared<std::promise<bool>>();
+    digested = aside->get_future();
+    if (Launch([this, digest, aside] { aside->set_value(DigestLaterParts(*digest)); })) {
+      digest = nullptr;
+    } else {
+      digested = {};
+    }
+  }
   FILE* first = Utils::OpenFileStream(PartPath(0), L"ab+");
   bool whole = first != nullptr;
   if (first) std::setvbuf(first, nullptr, _IOFBF, kJoinStreamBuffer);
@@ -335,14 +380,19 @@ bool CMTCurlDownloader::JoinParts() {
     whole = part != nullptr;
     if (part) std::setvbuf(part, nullptr, _IOFBF, kJoinStreamBuffer);
     size_t count;
-    while (whole && (count = std::fread(block, 1, sizeof block, part)) > 0)
+    while (whole && (count = std::fread(block, 1, sizeof block, part)) > 0) {
       whole = std::fwrite(block, 1, count, first) == count;
+      if (digest) digest->Update(block, count);
+    }
     if (part) {
       whole = whole && !std::ferror(part);
       std::fclose(part);
     }
   }
   if (first && std::fclose(first) != 0) whole = false;
+  // The part files stay until the digest has read them (Windows deletes no
+  // file that is still open).
+  if (digested.valid() && !digested.get()) parts_[0]->digest = nullptr;
   Utils::RemoveFile(path_);
   whole = whole && Utils::RenameFile(PartPath(0), path_) &&
           Utils::FileSize(path_).value_or(-1) == length_;
@@ -371,12 +421,18 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* self) {
       std::lock_guard lock(self->mutex_);
       self->lastPercentage_ = 0;
     }
+    // A first part that was complete before the attempt had no thread to
+    // read its bytes into the digest.
+    bool streamed = !self->parts_.empty() && DigestHeldBytes(*self->parts_.front());
     const bool joined = self->JoinParts();
+    streamed = streamed && self->parts_.front()->digest;
     for (size_t i = 1; i < self->parts_.size(); ++i)
       DIAG_LOG(L"partPath::%ls\r\n", self->parts_[i]->path.c_str());
     if (joined) {
       if (self->expectedMd5_.size() == 32) {
-        const std::string actual = GetFileMd5(self->path_);
+        // The digest of every byte written, in the package's order: the
+        // joined file's own. Without it the file is read once more.
+        const std::string actual = streamed ? Md5Text(self->digest_.Final()) : GetFileMd5(self->path_);
         if (actual.size() == 32 && actual != self->expectedMd5_) {
           self->callback_(DL_CODE_MD5_NOTICE, 0, L"mtcurl文件md5校验失败");
           Utils::RemoveFile(self->path_);

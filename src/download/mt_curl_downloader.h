@@ -2,7 +2,8 @@
 // length and digest; the package is split into one or two ranges, each
 // fetched into its own part file ("<destination>_0", "<destination>_1") over
 // its own connection on its own thread; a finishing thread joins the parts,
-// checks the digest and sends the final notification.
+// checks the digest and sends the final notification. The digest is taken
+// as the bytes arrive and are joined, not by reading the joined file again.
 //
 // The owner destroys it only after DL_CODE_SUCCESS or DL_CODE_FAIL, never
 // from inside a notification. Destruction still stops transfers in flight
@@ -56,8 +57,12 @@ class CMTCurlDownloader : public CDownloader {
   // Builds the nodes of this attempt; the caller starts their threads.
   void PrepareParts();
   // Copies every later part onto the first and puts it at the destination;
-  // false when a part could not be read or written in full.
+  // false when a part could not be read or written in full. The later parts'
+  // bytes go on into the first part's digest (on a thread of their own).
   bool JoinParts();
+  // Reads every later part file on into the digest; false when one could not
+  // be read or does not hold exactly its range.
+  bool DigestLaterParts(Md5Context& digest) const;
   void ReleaseParts();
   void RemovePartFiles();
   // Starts a detached thread counted in `threads_`; false when none could be made.
@@ -79,6 +84,11 @@ class CMTCurlDownloader : public CDownloader {
   int64_t lastProgressSecond_ = 0;
   bool retried_ = false;
   std::unique_ptr<Utils::Thread> worker_;
+  // The package's digest as its bytes arrive: the first part's on the first
+  // part's thread, then the later parts' as the join copies them, so the
+  // joined file is not read once more. Kept only when there is a digest to
+  // compare with.
+  Md5Context digest_;
 
   std::condition_variable threadsChanged_;  // the last part or the last thread ended
   int threads_ = 0;             // part and finishing threads alive

@@ -199,6 +199,77 @@ TEST_F(MTCurlDownloaderTest, AnAttemptThatFailsAfterProgressIsResumedFromThePart
   EXPECT_FALSE(PartFilesLeft());
 }
 
+// The digest is taken as the bytes arrive, so bytes a resumed first part
+// already held must be read back from its file: the first attempt fails past
+// 1 % as above, then the test changes the first part file before the restart.
+// A held byte changed on disk gives the digest notice and, the one retry spent
+// on the failed transfer, the final failure; a first part file the test
+// completed itself needs no request and still gives the package's digest.
+TEST_F(MTCurlDownloaderTest, BytesAResumedFirstPartHeldCountInTheDigest) {
+  const std::vector<int> mismatch = {DL_CODE_START, DL_CODE_RETRY, DL_CODE_START, DL_CODE_MD5_NOTICE,
+                                     DL_CODE_FAIL};
+  const std::vector<int> success = {DL_CODE_START, DL_CODE_RETRY, DL_CODE_START, DL_CODE_SUCCESS};
+  const struct {
+    const char* name;
+    bool completeFirst;  // the test writes the first part's whole range
+    int64_t changedByte;  // the held byte changed on disk, or -1
+    std::vector<int> codes;
+  } cases[] = {
+      {"resumed, a held byte changed", false, 1000, mismatch},
+      {"complete and intact", true, -1, success},
+      {"complete, its last byte changed", true, L - 1, mismatch},
+  };
+  for (const auto& c : cases) {
+    fixtures::PackageServer server(2 * L);
+    server.Throttle(2 * kMiB);  // so that progress is reported before the cut
+    server.CutGetsAfter(7 * kMiB / 2, 2);
+    server.AnswerGetWith(500, 2);
+    const std::wstring first = Destination() + L"_0";
+    size_t requestsBefore = 0;  // of the first attempt
+    Notes notes;
+    {
+      CMTCurlDownloader downloader(notes.Callback(), Wide(server.PackageUrl()), Destination());
+      notes.RestartOnRetry(&downloader, [&] {
+        std::string bytes = Utils::ReadFileBytes(first).value_or("");
+        if (c.completeFirst) {
+          bytes.assign(static_cast<size_t>(L), '\0');
+          fixtures::PackageBytes(0, bytes.size(), bytes.data());
+        }
+        if (c.changedByte >= 0 && static_cast<size_t>(c.changedByte) < bytes.size())
+          bytes[static_cast<size_t>(c.changedByte)] ^= 0x20;
+        EXPECT_TRUE(Utils::WriteFileBytes(first, bytes)) << c.name;
+        requestsBefore = server.PackageRequests().size();
+        server.Throttle(0);
+        server.AnswerGetWith(0);
+      });
+      downloader.StartDownload();
+      ASSERT_TRUE(notes.WaitForEnds(1, 120s)) << c.name;
+    }
+    EXPECT_EQ(notes.Codes(), c.codes) << c.name;
+    const auto all = notes.All();
+    if (c.codes == mismatch) {
+      EXPECT_EQ(all.back().value, 0.0) << c.name;
+      for (const Note& note : all) {
+        if (note.code == DL_CODE_MD5_NOTICE) {
+          EXPECT_EQ(note.text, L"mtcurl文件md5校验失败") << c.name;
+        }
+      }
+      EXPECT_FALSE(Utils::FileExists(Destination())) << c.name;
+    } else {
+      EXPECT_TRUE(HoldsPackage(Destination(), server.Size())) << c.name;
+    }
+    if (c.completeFirst) {
+      // Only the second part asked for its rest.
+      const auto requests = server.PackageRequests();
+      ASSERT_EQ(requests.size(), requestsBefore + 1) << c.name;
+      EXPECT_EQ(requests.back().range,
+                "bytes=" + std::to_string(L + 7 * kMiB / 2) + "-" + std::to_string(2 * L - 1))
+          << c.name;
+    }
+    EXPECT_FALSE(PartFilesLeft()) << c.name;
+  }
+}
+
 // Cut after a few bytes and then only errors: nothing reaches 1 %, so the
 // restart deletes both part files and asks for the whole ranges again.
 TEST_F(MTCurlDownloaderTest, AnAttemptThatFailsBeforeOnePercentStartsOver) {
@@ -271,7 +342,9 @@ TEST_F(MTCurlDownloaderTest, ADigestMismatchRetriesOnceThenFails) {
   EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_RETRY,
                                              DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_FAIL}));
   for (const Note& note : notes.All()) {
-    if (note.code == DL_CODE_MD5_NOTICE) EXPECT_EQ(note.text, L"mtcurl文件md5校验失败");
+    if (note.code == DL_CODE_MD5_NOTICE) {
+      EXPECT_EQ(note.text, L"mtcurl文件md5校验失败");
+    }
     if (note.code == DL_CODE_RETRY || note.code == DL_CODE_FAIL) {
       EXPECT_EQ(note.value, 0.0);
       EXPECT_EQ(note.text, L"LibCurl");
