@@ -4,12 +4,7 @@
 // cannot be built.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
+#include "support/modal_run.h"
 #include "ui/controls/label.h"
 #include "ui/headless_window.h"
 #include "ui/message_box_wnd.h"
@@ -39,31 +34,6 @@ FrameSettings Inline(const wchar_t* layout) {
   return settings;
 }
 
-// Ends a modal loop that did not end by itself, after a generous while.
-class Watchdog {
- public:
-  explicit Watchdog(IWindowSystemUI& system)
-      : thread_([this, &system] {
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (!done_.wait_for(lock, std::chrono::seconds(60), [this] { return finished_; }))
-            system.PostQuitMessage(99);
-        }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      finished_ = true;
-    }
-    done_.notify_one();
-    thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool finished_ = false;
-  std::thread thread_;
-};
-
 struct Dialog : ::testing::Test {
   CHeadlessWindowSystem system;
 
@@ -76,19 +46,12 @@ struct Dialog : ::testing::Test {
     box.ShowWindow();
     Settle();
     input(box);
-    const Watchdog watchdog(system);
+    const TestSupport::Watchdog watchdog(system);
     box.ShowModal();
     EXPECT_EQ(box.GetHWND(), 0u);  // closed
     return box.Result();
   }
-  void Settle() {
-    QueuedMessage message;
-    for (int i = 0; i < 10000 && system.PeekMessage(message); ++i)
-      if (!CControlHostUI::TranslateForHosts(message)) {
-        system.TranslateMessage(message);
-        system.DispatchMessage(message);
-      }
-  }
+  void Settle() { TestSupport::Settle(system); }
   static Point Centre(CMessageBoxWnd& box, const wchar_t* name) {
     const Rect r = box.Host().FindControl(name)->GetPos();
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -187,7 +150,7 @@ TEST_F(Dialog, TheOwnerIsDisabledWhileTheDialogRuns) {
   });
   system.AdvanceClock(10);
   {
-    const Watchdog watchdog(system);
+    const TestSupport::Watchdog watchdog(system);
     box.ShowModal();
   }
   EXPECT_FALSE(ownerEnabledDuring);

@@ -6,15 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/program_runner.h"
+#include "support/modal_run.h"
+#include "support/window_capture.h"
 #include "ui/controls/sequence_label.h"
 #include "ui/headless_window.h"
 #include "ui/message_box_wnd.h"
 #include "ui/tab_layout.h"
 #include "ui/window_system.h"
-#include "utils/module_path.h"
 #include "utils/text_compare.h"
-#include "utils/work_folder.h"
 
 namespace {
 
@@ -29,46 +28,9 @@ class SkinWindow : public CMessageBoxWnd {
   }
 };
 
-void Settle(IWindowSystemUI& system) {
-  QueuedMessage message;
-  for (int i = 0; i < 10000 && system.PeekMessage(message); ++i)
-    if (!CControlHostUI::TranslateForHosts(message)) {
-      system.TranslateMessage(message);
-      system.DispatchMessage(message);
-    }
-}
-
-Surface Capture(HWND hwnd) {
-  RECT r{};
-  GetClientRect(hwnd, &r);
-  Surface shot(r.right, r.bottom);
-  HDC screen = GetDC(hwnd);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = r.right;
-  info.bmiHeader.biHeight = -r.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  for (size_t i = 0; i < shot.Pixels().size(); ++i)
-    shot.Pixels()[i] = static_cast<const uint32_t*>(bits)[i] | 0xFF000000u;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(hwnd, screen);
-  return shot;
-}
-
 TEST(SkinWindowsWin32, EveryWindowOpensFromTheEmbeddedSkin) {
   IWindowSystemUI& system = PlatformWindowSystem();
-  const std::wstring folder = Utils::FolderPart(BesideTestProgram(L"x")) + L"\\screenshots\\wine";
-  Utils::CreateFolderTree(folder);
+  const std::wstring folder = TestSupport::ScreenshotFolder(L"wine");
   const struct {
     const wchar_t* file;
     Size size;
@@ -83,13 +45,13 @@ TEST(SkinWindowsWin32, EveryWindowOpensFromTheEmbeddedSkin) {
     ASSERT_TRUE(window.Create(0, L"消息框", {0, 0, 100, 100}));
     window.CenterWindow();
     window.ShowWindow();
-    Settle(system);
+    TestSupport::Settle(system);
     HWND hwnd = reinterpret_cast<HWND>(window.GetHWND());
     RECT r{};
     GetWindowRect(hwnd, &r);
     EXPECT_EQ(r.right - r.left, w.size.cx);
     EXPECT_EQ(r.bottom - r.top, w.size.cy);
-    const Surface shot = Capture(hwnd);
+    const Surface shot = TestSupport::CaptureWindow(window.GetHWND());
     std::wstring name = w.file;
     SaveSurfacePng(shot, folder + L"\\" + name.substr(0, name.size() - 4) + L".png");
     // Something was painted: not a single colour all over.
@@ -98,7 +60,7 @@ TEST(SkinWindowsWin32, EveryWindowOpensFromTheEmbeddedSkin) {
     EXPECT_TRUE(varied);
     // Escape closes nothing: the frame takes it before anything sees it.
     PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
-    Settle(system);
+    TestSupport::Settle(system);
     EXPECT_TRUE(IsWindow(hwnd));
 
     if (name == L"MainWnd.xml") {
@@ -116,13 +78,13 @@ TEST(SkinWindowsWin32, EveryWindowOpensFromTheEmbeddedSkin) {
       auto* titles = static_cast<CTabLayoutUI*>(window.Host().FindControl(L"titleTabLt"));
       ASSERT_NE(titles, nullptr);
       titles->SelectItem(1);
-      Settle(system);
+      TestSupport::Settle(system);
       const Rect back = window.Host().FindControl(L"backBtn")->GetPos();
       EXPECT_EQ(hit({(back.left + back.right) / 2, (back.top + back.bottom) / 2}), HTCLIENT);
       EXPECT_EQ(hit({back.right + 40, (back.top + back.bottom) / 2}), HTCAPTION);
     }
     window.Close();
-    Settle(system);
+    TestSupport::Settle(system);
     EXPECT_FALSE(IsWindow(hwnd));
   }
 }

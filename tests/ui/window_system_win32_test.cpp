@@ -6,17 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
-#include "support/program_runner.h"
+#include "support/modal_run.h"
+#include "support/window_capture.h"
 #include "ui/headless_window.h"
 #include "ui/message_box_wnd.h"
 #include "ui/window_system.h"
-#include "utils/module_path.h"
-#include "utils/work_folder.h"
 
 namespace {
 
@@ -41,71 +35,9 @@ FrameSettings Inline(const wchar_t* layout) {
   return settings;
 }
 
-// Ends a modal loop that did not end by itself, after a generous while.
-class Watchdog {
- public:
-  explicit Watchdog(IWindowSystemUI& system)
-      : thread_([this, &system] {
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (!done_.wait_for(lock, std::chrono::seconds(60), [this] { return finished_; }))
-            system.PostQuitMessage(99);
-        }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      finished_ = true;
-    }
-    done_.notify_one();
-    thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool finished_ = false;
-  std::thread thread_;
-};
-
-void Settle(IWindowSystemUI& system) {
-  QueuedMessage message;
-  for (int i = 0; i < 10000 && system.PeekMessage(message); ++i)
-    if (!CControlHostUI::TranslateForHosts(message)) {
-      system.TranslateMessage(message);
-      system.DispatchMessage(message);
-    }
-}
-
 Point Centre(CMessageBoxWnd& box, const wchar_t* name) {
   const Rect r = box.Host().FindControl(name)->GetPos();
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-// What the window shows on the screen, read back from it.
-Surface Capture(HWND hwnd) {
-  RECT r{};
-  GetClientRect(hwnd, &r);
-  Surface shot(r.right, r.bottom);
-  HDC screen = GetDC(hwnd);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = r.right;
-  info.bmiHeader.biHeight = -r.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
-  GdiFlush();
-  for (size_t i = 0; i < shot.Pixels().size(); ++i)
-    shot.Pixels()[i] = static_cast<const uint32_t*>(bits)[i] | 0xFF000000u;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(hwnd, screen);
-  return shot;
 }
 
 HWND ShadowOf(HWND owner) {
@@ -140,7 +72,7 @@ TEST(Win32Windows, ADialogOpensDragsShadowsAndAnswers) {
   ASSERT_TRUE(box.Create(0, L"消息框", {0, 0, 400, 300}));
   box.CenterWindow();
   box.ShowWindow();
-  Settle(system);
+  TestSupport::Settle(system);
   HWND hwnd = reinterpret_cast<HWND>(box.GetHWND());
   RECT r{};
   GetWindowRect(hwnd, &r);
@@ -148,10 +80,8 @@ TEST(Win32Windows, ADialogOpensDragsShadowsAndAnswers) {
   EXPECT_EQ(r.bottom - r.top, 180);
 
   // What was painted reached the screen (kept as a screenshot for people).
-  const Surface shot = Capture(hwnd);
-  const std::wstring folder = Utils::FolderPart(BesideTestProgram(L"x")) + L"\\screenshots\\wine";
-  Utils::CreateFolderTree(folder);
-  SaveSurfacePng(shot, folder + L"\\test-dialog.png");
+  const Surface shot = TestSupport::CaptureWindow(box.GetHWND());
+  SaveSurfacePng(shot, TestSupport::ScreenshotFolder(L"wine") + L"\\test-dialog.png");
   EXPECT_EQ(shot.At(180, 100) & 0xFFFFFF, 0xFFFFFFu);  // the white client area
   const Point ok = Centre(box, L"okBtn");
   EXPECT_EQ(shot.At(ok.x - 30, ok.y) & 0xFFFFFF, 0x1675FEu);
@@ -171,27 +101,27 @@ TEST(Win32Windows, ADialogOpensDragsShadowsAndAnswers) {
   EXPECT_EQ(s.left, r.left - 5);
   EXPECT_EQ(s.bottom, r.bottom + 7);
   SetWindowPos(hwnd, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  Settle(system);
+  TestSupport::Settle(system);
   GetWindowRect(shadow, &s);
   EXPECT_EQ(s.left, 35);
   EXPECT_EQ(s.top, 25);
 
   // Minimised, the window has no shadow until it is restored.
   ShowWindow(hwnd, SW_MINIMIZE);
-  Settle(system);
+  TestSupport::Settle(system);
   EXPECT_FALSE(IsWindowVisible(shadow));
   ShowWindow(hwnd, SW_RESTORE);
-  Settle(system);
+  TestSupport::Settle(system);
   EXPECT_TRUE(IsWindowVisible(shadow));
 
   // Escape closes nothing; the click on "okBtn" that follows answers 0.
   PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
   PostMessageW(hwnd, WM_KEYUP, VK_ESCAPE, 0);
-  Settle(system);
+  TestSupport::Settle(system);
   ASSERT_TRUE(IsWindow(hwnd));
   PostClick(hwnd, ok);
   {
-    const Watchdog watchdog(system);
+    const TestSupport::Watchdog watchdog(system);
     box.ShowModal();
   }
   EXPECT_FALSE(IsWindow(hwnd));
@@ -211,7 +141,7 @@ TEST(Win32Windows, TheEditFieldTypesThroughTheSystemsEditControl) {
                                     L"</VerticalLayout></Window>"));
   ASSERT_TRUE(box.Create(0, L"edit", {0, 0, 200, 60}));
   box.ShowWindow();
-  Settle(system);
+  TestSupport::Settle(system);
   Seen seen;
   box.Host().AddNotifier(&seen);
   HWND hwnd = reinterpret_cast<HWND>(box.GetHWND());
@@ -222,18 +152,18 @@ TEST(Win32Windows, TheEditFieldTypesThroughTheSystemsEditControl) {
   EXPECT_STREQ(text, L"C:\\");
   SendMessageW(field, WM_CHAR, L'a', 0);
   SendMessageW(field, WM_KEYDOWN, VK_RETURN, 0);
-  Settle(system);
+  TestSupport::Settle(system);
   EXPECT_EQ(seen.types, (std::vector<std::wstring>{L"textchanged", L"return"}));
   EXPECT_EQ(box.Host().FindControl(L"e")->GetText(), L"C:\\a");
 
   // Focus elsewhere: the field closes (hidden, and destroyed only when the
   // edit opens again, outside the field's own focus loss).
   box.Host().SetFocus(box.Host().FindControl(L"okBtn"));
-  Settle(system);
+  TestSupport::Settle(system);
   EXPECT_TRUE(IsWindow(field));
   EXPECT_FALSE(IsWindowVisible(field));
   box.Host().SetFocus(box.Host().FindControl(L"e"));
-  Settle(system);
+  TestSupport::Settle(system);
   EXPECT_FALSE(IsWindow(field));
   HWND again = FindWindowExW(hwnd, nullptr, L"EDIT", nullptr);
   ASSERT_NE(again, nullptr);
@@ -242,7 +172,7 @@ TEST(Win32Windows, TheEditFieldTypesThroughTheSystemsEditControl) {
   EXPECT_STREQ(text, L"C:\\a");
   box.Host().RemoveNotifier(&seen);
   box.Close();
-  Settle(system);
+  TestSupport::Settle(system);
   EXPECT_FALSE(IsWindow(hwnd));
 }
 
