@@ -47,16 +47,16 @@ TEST(HostResources, DeclarationsGoToTheirTables) {
   ApplyRootWindowAttributes(root, host);
 
   ASSERT_TRUE(host.fonts.Find(0));
-  EXPECT_EQ(host.fonts.Find(0)->Spec().height, 18);
-  EXPECT_TRUE(host.fonts.Find(0)->Spec().bold);
+  EXPECT_EQ(host.fonts.Find(0)->Wanted().height, 18);
+  EXPECT_TRUE(host.fonts.Find(0)->Wanted().bold);
   ASSERT_TRUE(host.fonts.Default());
-  EXPECT_EQ(host.fonts.Default()->Spec(), host.fonts.Find(0)->Spec());
+  EXPECT_EQ(host.fonts.Default()->Wanted(), host.fonts.Find(0)->Wanted());
   ASSERT_TRUE(host.fonts.Find(1));
-  EXPECT_EQ(host.fonts.Find(1)->Spec().height, 12);  // the size's default
-  EXPECT_FALSE(host.fonts.Find(1)->Spec().bold);
+  EXPECT_EQ(host.fonts.Find(1)->Wanted().height, 12);  // the size's default
+  EXPECT_FALSE(host.fonts.Find(1)->Wanted().bold);
   EXPECT_EQ(host.fonts.Find(7), nullptr);
   ASSERT_TRUE(SharedFontTable().Find(7));
-  EXPECT_EQ(SharedFontTable().Find(7)->Spec().height, 13);
+  EXPECT_EQ(SharedFontTable().Find(7)->Wanted().height, 13);
   EXPECT_EQ(host.fonts.Find(2), nullptr);
   EXPECT_EQ(host.fonts.Find(-1), nullptr);
   EXPECT_EQ(host.fonts.Find(3), nullptr);

@@ -227,15 +227,15 @@ TEST_F(SkinLayouts, EachWindowHasItsSettingsFontsAndPlacedControls) {
 
     const FontTable& fonts = window_->host.Resources().fonts;
     ASSERT_NE(fonts.Default(), nullptr);
-    EXPECT_EQ(fonts.Default()->Spec().height, c.fonts.front().size);
+    EXPECT_EQ(fonts.Default()->Wanted().height, c.fonts.front().size);
     for (const FontCase& f : c.fonts) {
       SCOPED_TRACE("font " + std::to_string(f.id));
       const IFontUI* font = fonts.Find(f.id);
       ASSERT_NE(font, nullptr);
-      EXPECT_EQ(font->Spec().face, L"微软雅黑");
-      EXPECT_EQ(font->Spec().height, f.size);
-      EXPECT_EQ(font->Spec().underline, f.underline);
-      EXPECT_FALSE(font->Spec().bold);
+      EXPECT_EQ(font->Wanted().face, L"微软雅黑");
+      EXPECT_EQ(font->Wanted().height, f.size);
+      EXPECT_EQ(font->Wanted().underline, f.underline);
+      EXPECT_FALSE(font->Wanted().bold);
     }
     EXPECT_EQ(fonts.Find(int(c.fonts.size())), nullptr);
 

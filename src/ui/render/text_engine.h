@@ -36,7 +36,7 @@ enum TextStyle : unsigned {
 class IFontUI {
  public:
   virtual ~IFontUI() = default;
-  virtual const FontSpec& Spec() const = 0;
+  virtual const FontSpec& Wanted() const = 0;  // the font as it was asked for
   // The height of a character cell in pixels (line spacing natively), for
   // size estimates and placing edit fields.
   virtual int CharacterHeight() const = 0;

@@ -35,7 +35,7 @@ struct Line {
 class FreeTypeFont : public IFontUI {
  public:
   FreeTypeFont(const FontSpec& spec, FT_Face face, int height) : spec_(spec), face_(face), height_(height) {}
-  const FontSpec& Spec() const override { return spec_; }
+  const FontSpec& Wanted() const override { return spec_; }
   int CharacterHeight() const override { return height_; }
   void* PlatformHandle() const override { return face_; }
 
@@ -64,7 +64,7 @@ class FreeTypeEngine : public ITextEngineUI {
   void Draw(Surface& surface, const Rect& rect, const std::wstring& text, Color color, const IFontUI& made,
             unsigned style) override {
     FT_Face face = static_cast<FT_Face>(made.PlatformHandle());
-    const FontSpec& font = made.Spec();
+    const FontSpec& font = made.Wanted();
     if (!face || rect.IsEmpty() || text.empty()) return;
     const std::vector<Line> lines = Layout(face, font, rect, text, style);
     const int lineHeight = LineHeight(face), ascender = static_cast<int>(face->size->metrics.ascender >> 6);
@@ -91,7 +91,7 @@ class FreeTypeEngine : public ITextEngineUI {
 
   Rect Measure(const Rect& rect, const std::wstring& text, const IFontUI& made, unsigned style) override {
     FT_Face face = static_cast<FT_Face>(made.PlatformHandle());
-    const FontSpec& font = made.Spec();
+    const FontSpec& font = made.Wanted();
     if (!face) return {rect.left, rect.top, rect.left, rect.top};
     const std::vector<Line> lines = Layout(face, font, rect, text, style);
     int width = 0;

@@ -29,7 +29,7 @@ class GdiFont : public IFontUI {
   ~GdiFont() override { DeleteObject(font_); }
   GdiFont(const GdiFont&) = delete;
   GdiFont& operator=(const GdiFont&) = delete;
-  const FontSpec& Spec() const override { return spec_; }
+  const FontSpec& Wanted() const override { return spec_; }
   int CharacterHeight() const override { return height_; }
   void* PlatformHandle() const override { return font_; }
 

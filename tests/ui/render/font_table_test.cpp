@@ -26,8 +26,8 @@ TEST(FontTable, FontsAreMadeOnceWithTheirMetricsAndHandle) {
   const IFontUI* large = table.Find(2);
   ASSERT_TRUE(small && large);
   EXPECT_EQ(table.Find(1), small);  // the same object every time
-  EXPECT_EQ(small->Spec().height, 20);
-  EXPECT_TRUE(large->Spec().bold);
+  EXPECT_EQ(small->Wanted().height, 20);
+  EXPECT_TRUE(large->Wanted().bold);
   EXPECT_NE(small->PlatformHandle(), nullptr);
   EXPECT_NE(small->PlatformHandle(), large->PlatformHandle());
   EXPECT_GE(small->CharacterHeight(), 20);
@@ -38,8 +38,8 @@ TEST(FontTable, FontsAreMadeOnceWithTheirMetricsAndHandle) {
   // Replacing an id keeps the old font alive with the table.
   ASSERT_TRUE(table.Add(1, Face(24)));
   EXPECT_NE(table.Find(1), small);
-  EXPECT_EQ(table.Find(1)->Spec().height, 24);
-  EXPECT_EQ(small->Spec().height, 20);
+  EXPECT_EQ(table.Find(1)->Wanted().height, 24);
+  EXPECT_EQ(small->Wanted().height, 20);
   EXPECT_NE(small->PlatformHandle(), nullptr);
 }
 
@@ -61,18 +61,18 @@ TEST_F(FontTableTest, IndexChoosesHostThenSharedThenDefaults) {
   ASSERT_TRUE(SharedFontTable().Add(1, Face(22)));
   ASSERT_TRUE(SharedFontTable().Add(2, Face(23)));
   // No defaults set: the system's interface font.
-  EXPECT_EQ(SelectFont(host, 5)->Spec(), DefaultInterfaceFont());
+  EXPECT_EQ(SelectFont(host, 5)->Wanted(), DefaultInterfaceFont());
   ASSERT_TRUE(SharedFontTable().SetDefault(Face(24)));
-  EXPECT_EQ(SelectFont(host, 5)->Spec().height, 24);
+  EXPECT_EQ(SelectFont(host, 5)->Wanted().height, 24);
   ASSERT_TRUE(host.SetDefault(Face(25)));
 
   const struct {
     int index;
     int height;
   } cases[] = {{1, 21}, {2, 23}, {3, 25}, {-1, 25}};
-  for (const auto& c : cases) EXPECT_EQ(SelectFont(host, c.index)->Spec().height, c.height) << c.index;
+  for (const auto& c : cases) EXPECT_EQ(SelectFont(host, c.index)->Wanted().height, c.height) << c.index;
   ASSERT_TRUE(host.Add(-1, Face(26)));  // -1 still means the default
-  EXPECT_EQ(SelectFont(host, -1)->Spec().height, 25);
+  EXPECT_EQ(SelectFont(host, -1)->Wanted().height, 25);
 }
 
 TEST_F(FontTableTest, TextEntryReplacesTokensAndUsesTheChosenFont) {
