@@ -125,18 +125,23 @@ void CContainerUI::SetInternVisible(bool visible) {
 void CContainerUI::SetPos(Rect rect, bool needInvalidate) {
   CControlUI::SetPos(rect, needInvalidate);
   const Rect inner = GetInnerRect();
-  for (int i = 0; i < GetCount(); ++i) {
-    CControlUI* child = items_[static_cast<size_t>(i)];
-    if (!child->IsVisible()) continue;
-    if (child->IsFloat()) {
-      SetFloatPos(i);
-      continue;
-    }
+  for (CControlUI* child : PlaceFloatingChildren()) {
     Rect place = inner;
     place.right = place.left + std::clamp(inner.Width(), child->GetMinWidth(), child->GetMaxWidth());
     place.bottom = place.top + std::clamp(inner.Height(), child->GetMinHeight(), child->GetMaxHeight());
     child->SetPos(place, false);
   }
+}
+
+std::vector<CControlUI*> CContainerUI::PlaceFloatingChildren() {
+  std::vector<CControlUI*> laidOut;
+  for (int i = 0; i < GetCount(); ++i) {
+    CControlUI* child = items_[static_cast<size_t>(i)];
+    if (!child->IsVisible()) continue;
+    if (child->IsFloat()) SetFloatPos(i);
+    else laidOut.push_back(child);
+  }
+  return laidOut;
 }
 
 void CContainerUI::Move(Size offset, bool needInvalidate) {

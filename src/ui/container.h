@@ -79,6 +79,9 @@ class CContainerUI : public CControlUI, public IContainerUI {
   // A floating child placed by its fixed place and size (and its float
   // percentages) inside the item rectangle.
   void SetFloatPos(int index);
+  // Places the visible floating children and answers the other visible
+  // ones, in order: what a layout arranges.
+  std::vector<CControlUI*> PlaceFloatingChildren();
   void DestroyChild(CControlUI* control);
 
   std::vector<CControlUI*> items_;

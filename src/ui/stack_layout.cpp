@@ -47,16 +47,7 @@ void CStackLayoutUI::SetPos(Rect rect, bool needInvalidate) {
   const int alongSpace = vertical_ ? inner.Height() : inner.Width();
   const int acrossSpace = vertical_ ? inner.Width() : inner.Height();
 
-  std::vector<CControlUI*> laidOut;
-  for (int i = 0; i < GetCount(); ++i) {
-    CControlUI* child = items_[static_cast<size_t>(i)];
-    if (!child->IsVisible()) continue;
-    if (child->IsFloat()) {
-      SetFloatPos(i);
-      continue;
-    }
-    laidOut.push_back(child);
-  }
+  const std::vector<CControlUI*> laidOut = PlaceFloatingChildren();
   if (laidOut.empty()) return;
 
   // What a child asks for along the stack (0: it stretches) given the room

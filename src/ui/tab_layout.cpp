@@ -80,14 +80,8 @@ bool CTabLayoutUI::SelectItem(int index, bool notify) {
 void CTabLayoutUI::SetPos(Rect rect, bool needInvalidate) {
   CControlUI::SetPos(rect, needInvalidate);
   const Rect inner = GetInnerRect();
-  for (int i = 0; i < GetCount(); ++i) {
-    CControlUI* page = GetItemAt(i);
-    if (!page->IsVisible()) continue;
-    if (page->IsFloat()) {
-      SetFloatPos(i);
-      continue;
-    }
-    if (i != current_) continue;
+  for (CControlUI* page : PlaceFloatingChildren()) {
+    if (page != GetItemAt(current_)) continue;
     const Rect& p = page->GetPadding();
     const int width = std::max(0, inner.Width() - p.left - p.right);
     const int height = std::max(0, inner.Height() - p.top - p.bottom);
