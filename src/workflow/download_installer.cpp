@@ -28,6 +28,10 @@ CDownloadInstaller::~CDownloadInstaller() {
   uninstaller_.reset();
   downloader_.reset();
   installer_.reset();
+  // A package that was still running when its result came (Windows keeps a
+  // running program's file) has ended by now: it goes too.
+  std::lock_guard<std::mutex> lock(rememberedMutex);
+  if (!rememberedPath.empty() && Utils::RemoveFile(rememberedPath)) rememberedPath.clear();
 }
 
 std::wstring CDownloadInstaller::PackagePath() const {
