@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/program_runner.h"
 #include "utils/files.h"
 #include "utils/text_convert.h"
@@ -32,6 +34,12 @@ std::vector<std::wstring> FakeRole::RecordedCommandLines() const {
 }
 
 std::wstring FakePackagePath() { return BesideTestProgram(L"FakePackage"); }
+
+std::string FakePackageBytes() {
+  std::string bytes = Utils::ReadFileBytes(FakePackagePath()).value_or("");
+  bytes.resize(std::max<size_t>(bytes.size(), 12u << 20), '\0');
+  return bytes;
+}
 
 void CopyFakePackage(const std::wstring& path) {
   ASSERT_TRUE(Utils::CopyFileReplacing(FakePackagePath(), path))

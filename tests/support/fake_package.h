@@ -27,6 +27,10 @@ class FakeRole {
 
 // The fake package program built beside the test program.
 std::wstring FakePackagePath();
+// Its bytes padded to 12 MiB, as large as a real package is (the
+// downloaders refuse anything under 1 MiB; the segmented one splits this in
+// two). Bytes after the program's image do not change how it runs.
+std::string FakePackageBytes();
 // A copy of it at `path` (for the roles that come from its name).
 void CopyFakePackage(const std::wstring& path);
 // `text` in double quotes, as the job hands the package path.

@@ -69,15 +69,6 @@ class MainWindow : public TrackerTest {
     Utils::DeleteUserKeyTree(kInstallRecordKey);
   }
 
-  // The fake setup program padded to 12 MiB, as large as a real package is
-  // (the downloaders refuse anything under 1 MiB; the segmented one splits
-  // this in two). Bytes after the program's image do not change how it runs.
-  static std::string FakePackageBytes() {
-    std::string bytes = Utils::ReadFileBytes(FakePackagePath()).value_or("");
-    bytes.resize(std::max<size_t>(bytes.size(), 12u << 20), '\0');
-    return bytes;
-  }
-
   void Open() {
     window_ = std::make_unique<CMainWnd>(system_);
     window_->SetMessageWindowRunner([this](const std::wstring& file, const std::wstring& text,
