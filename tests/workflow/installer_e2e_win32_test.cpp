@@ -25,7 +25,9 @@
 #include "support/program_windows.h"
 #include "support/test_files.h"
 #include "support/window_capture.h"
+#include "support/modal_run.h"
 #include "ui/headless_window.h"
+#include "ui/message_box_wnd.h"
 #include "utils/child_process.h"
 #include "utils/files.h"
 #include "utils/module_path.h"
@@ -65,6 +67,30 @@ constexpr Point kMessage1Close{340, 15};    // MessageBox1Wnd "closebtn" 328,3 -
 constexpr Point kMessage2Close{336, 15};    // MessageBox2Wnd "closebtn" 324,3 - 348,27
 
 constexpr uint32_t kDialogBlue = 0x1675FE;  // the filled dialog button
+
+// The dialog of that skin file as it should look with that text and caption:
+// the same window built on the headless window system in this process,
+// which renders text through the same system as the installer does.
+SkinUI::Surface ExpectedDialog(const std::wstring& file, const std::wstring& text, const std::wstring& caption) {
+  SkinUI::CHeadlessWindowSystem system;
+  SkinUI::CMessageBoxWnd box(system, SkinUI::SkinWindowSettings(file));
+  if (!box.Create(0, L"消息框", {0, 0, 400, 300})) return {};
+  if (box.TextLabel()) box.TextLabel()->SetText(text);
+  if (box.CaptionLabel()) box.CaptionLabel()->SetText(caption);
+  box.ShowWindow();
+  TestSupport::Settle(system);
+  return system.Find(box.GetHWND())->Frame();
+}
+
+// Opaque pixels of `expected` whose colour differs on the screen.
+size_t Differences(const SkinUI::Surface& shown, const SkinUI::Surface& expected) {
+  if (shown.Width() != expected.Width() || shown.Height() != expected.Height()) return SIZE_MAX;
+  size_t count = 0;
+  for (size_t i = 0; i < expected.Pixels().size(); ++i)
+    if (expected.Pixels()[i] >> 24 == 0xFF && (expected.Pixels()[i] & 0xFFFFFF) != (shown.Pixels()[i] & 0xFFFFFF))
+      ++count;
+  return count;
+}
 
 class InstallerEndToEnd : public ::testing::Test {
  protected:
@@ -128,8 +154,28 @@ class InstallerEndToEnd : public ::testing::Test {
     ClickAt(main, MainWnd::kClose);
     const WindowHandle question = Window(L"ExitTipWnd");
     ASSERT_NE(question, 0u);
+    ExpectShows(question, L"ExitTipWnd.xml", L"", L"");
     Shot(question, L"exit-question");
     ClickAt(question, kExitYes);
+  }
+
+  // Waits until the dialog on the screen looks as it should with that text
+  // and caption; a mismatch keeps both pictures for people to compare.
+  void ExpectShows(WindowHandle dialog, const std::wstring& file, const std::wstring& text,
+                   const std::wstring& caption) {
+    const SkinUI::Surface expected = ExpectedDialog(file, text, caption);
+    ASSERT_GT(expected.Width(), 0);
+    SkinUI::Surface shown;
+    const bool same = WaitUntil([&] {
+      shown = TestSupport::CaptureWindow(dialog);
+      return Differences(shown, expected) == 0;
+    }, 20000);
+    if (!same) {
+      const std::wstring folder = TestSupport::ScreenshotFolder(L"e2e");
+      SaveSurfacePng(shown, folder + L"\\mismatch-shown.png");
+      SaveSurfacePng(expected, folder + L"\\mismatch-expected.png");
+    }
+    EXPECT_TRUE(same) << Narrow(file) << ": " << Differences(shown, expected) << " pixels differ";
   }
 
   std::optional<int> ExitCode() { return program_->WaitForExit(); }
@@ -279,6 +325,7 @@ TEST_F(InstallerEndToEnd, DownloadFailureAsksAndRetryingInstalls) {
   const WindowHandle question = Window(L"NetworkTipWnd");
   ASSERT_NE(question, 0u);
   EXPECT_TRUE(TestSupport::WaitForColour(question, {kNetworkRetry.x - 30, kNetworkRetry.y}, kDialogBlue));
+  ExpectShows(question, L"NetworkTipWnd.xml", L"当前网络环境较差，请在网络通畅时进行重试", L"");
   Shot(question, L"download-failed-question");
   EXPECT_TRUE(setup.RecordedCommandLines().empty());
   packages.AnswerHeadWith(0);  // the network is back
@@ -314,6 +361,7 @@ TEST_F(InstallerEndToEnd, DigestMismatchLaterKeepsTheFirstPageAndNothingInstalle
 
   const WindowHandle question = Window(L"NetworkTipWnd");
   ASSERT_NE(question, 0u);
+  ExpectShows(question, L"NetworkTipWnd.xml", L"当前网络环境较差，请在网络通畅时进行重试", L"");
   Shot(question, L"digest-mismatch-question");
   ClickAt(question, kNetworkLater);
   ASSERT_TRUE(Gone(question));
@@ -349,6 +397,7 @@ TEST_F(InstallerEndToEnd, SetupFailureShowsItsMessageAndTheFirstPageStartsAgain)
     ClickAt(main, MainWnd::kDefaultInstall);
     const WindowHandle message = Window(L"MessageBox2Wnd");
     ASSERT_NE(message, 0u);
+    ExpectShows(message, L"MessageBox2Wnd.xml", L"磁盘写入失败", L"温馨提示");
     Shot(message, L"setup-failed-message-" + std::to_wstring(attempt));
     EXPECT_EQ(setup.RecordedCommandLines().size(), static_cast<size_t>(attempt));
     ClickAt(message, kMessage2Close);
@@ -391,6 +440,7 @@ TEST_F(InstallerEndToEndEarlier, UpdatingUninstallsFirstThenInstallsIntoTheRecor
   const WindowHandle question = Window(L"InstalledPathTipWnd");
   ASSERT_NE(question, 0u);
   EXPECT_TRUE(TestSupport::WaitForColour(question, {kUpdateInstall.x - 52, kUpdateInstall.y}, kDialogBlue));
+  ExpectShows(question, L"InstalledPathTipWnd.xml", L"检测到计算机中已存在此软件，是否为您更新为最新版本？", L"");
   Shot(question, L"update-question");
   ClickAt(question, kUpdateInstall);
   ASSERT_TRUE(Gone(question));
@@ -456,6 +506,8 @@ TEST_F(InstallerEndToEndEarlier, ARunningProductIsReportedAndTheInstallerEndsWit
   Start(Wide(packages.PackageUrl()));
   const WindowHandle message = Window(L"MessageBox1Wnd");
   ASSERT_NE(message, 0u);
+  ExpectShows(message, L"MessageBox1Wnd.xml", L"安装程序检测到Pellux视频工具箱\r\n正在运行，请退出程序后再安装",
+              L"温馨提示");
   Shot(message, L"product-running-message");
   ClickAt(message, kMessage1Close);
   bool asked = false;
