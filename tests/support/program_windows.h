@@ -41,13 +41,15 @@ class StartedProgram {
 SkinUI::WindowHandle FindProcessWindow(uint32_t processId, const std::wstring& className);
 // Waits until `condition` holds; false after `timeoutMs`.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kProgramWaitMs);
-// Waits for such a window and for its first picture on the screen; 0 when
+// Waits for such a window and until it has painted (see below); 0 when
 // none came, or the process ended first.
 SkinUI::WindowHandle WaitForProcessWindow(const StartedProgram& program, const std::wstring& className);
 // Waits until the window's thread answers again and the window has nothing
 // left to paint, so what a click hits is what the screen shows; false when
 // the window went away. (Under Wine without a window manager, hiding a
-// window holds its thread for about two seconds.)
+// window holds its thread for about two seconds.) The thread answers a sent
+// message before input posted to it: a click's effect is waited for by what
+// the click shows.
 bool WaitUntilPainted(SkinUI::WindowHandle window);
 // The window's picture once the screen shows what it painted: Wine copies a
 // window's picture to the display a little after the paint, so the capture

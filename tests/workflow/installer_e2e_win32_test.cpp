@@ -58,6 +58,14 @@ constexpr Point kFolderEdit{299, 195};      // "installDirEdit" 129,177 - 469,21
 constexpr Point kCustomInstall{300, 323};   // "customeInstallBtn" 200,300 - 400,346 (page 1)
 constexpr Point kOpenProduct{300, 317};     // "openProduceBtn" 200,294 - 400,340 (page 3)
 constexpr Point kClose{574, 24};            // "closebtn" 562,12 - 586,36 (title row)
+// The first page on the screen: a point of the logo's icon, shown only there.
+constexpr Point kLogo{190, 140};
+constexpr uint32_t kLogoBlue = 0x267EFE;
+// The custom page on the screen: the middle of its "chDirBtn" (479,177 -
+// 560,213), blue only there. A click waits for it: input is handled before
+// the paint that places a newly shown page's controls.
+constexpr Point kFolderButton{520, 195};
+constexpr uint32_t kFolderButtonBlue = 0x217CFE;
 }  // namespace MainWnd
 constexpr Point kNetworkRetry{306, 145};    // NetworkTipWnd "okBtn" 268,130 - 344,160
 constexpr Point kNetworkLater{220, 145};    // NetworkTipWnd "cancelBtn" 182,130 - 258,160
@@ -280,7 +288,7 @@ TEST_F(InstallerEndToEnd, CustomFolderTypedIntoTheFieldGetsTheProduct) {
   ASSERT_NE(main, 0u);
 
   ClickAt(main, MainWnd::kCustom);
-  ASSERT_TRUE(WaitUntilPainted(main));
+  ASSERT_TRUE(TestSupport::WaitForColour(main, MainWnd::kFolderButton, MainWnd::kFolderButtonBlue));
   ClickAt(main, MainWnd::kFolderEdit);
   WindowHandle edit = 0;
   ASSERT_TRUE(WaitUntil([&] {
@@ -366,10 +374,11 @@ TEST_F(InstallerEndToEnd, DigestMismatchLaterKeepsTheFirstPageAndNothingInstalle
   ClickAt(question, kNetworkLater);
   ASSERT_TRUE(Gone(question));
   // Nothing was recorded before, so "稍后再试" keeps the window, on the
-  // first page: its "自定义安装" answers.
-  ASSERT_TRUE(WaitUntilPainted(main));
+  // first page: its "自定义安装" opens the custom page.
+  EXPECT_TRUE(TestSupport::WaitForColour(main, MainWnd::kLogo, MainWnd::kLogoBlue));
   Shot(main, L"digest-mismatch-0-start");
   ClickAt(main, MainWnd::kCustom);
+  EXPECT_TRUE(TestSupport::WaitForColour(main, MainWnd::kFolderButton, MainWnd::kFolderButtonBlue));
   CloseAsking(main);
   EXPECT_EQ(ExitCode(), 0);
 
@@ -393,7 +402,7 @@ TEST_F(InstallerEndToEnd, SetupFailureShowsItsMessageAndTheFirstPageStartsAgain)
 
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE("attempt " + std::to_string(attempt));
-    ASSERT_TRUE(WaitUntilPainted(main));
+    ASSERT_TRUE(TestSupport::WaitForColour(main, MainWnd::kLogo, MainWnd::kLogoBlue));  // the first page
     ClickAt(main, MainWnd::kDefaultInstall);
     const WindowHandle message = Window(L"MessageBox2Wnd");
     ASSERT_NE(message, 0u);
@@ -403,7 +412,7 @@ TEST_F(InstallerEndToEnd, SetupFailureShowsItsMessageAndTheFirstPageStartsAgain)
     ClickAt(message, kMessage2Close);
     ASSERT_TRUE(Gone(message));
   }
-  ASSERT_TRUE(WaitUntilPainted(main));
+  EXPECT_TRUE(TestSupport::WaitForColour(main, MainWnd::kLogo, MainWnd::kLogoBlue));
   Shot(main, L"setup-failed-0-start");
   CloseAsking(main);
   EXPECT_EQ(ExitCode(), 0);
