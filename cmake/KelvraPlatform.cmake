@@ -18,6 +18,9 @@ if(WIN32)
     __USE_MINGW_ANSI_STDIO=1 UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   # Static, so the executables need nothing beside them on Windows or Wine.
   target_link_options(kelvra_flags INTERFACE -static -static-libgcc -static-libstdc++)
+  # A section per function and object, so the installer's link can drop
+  # what nothing calls.
+  target_compile_options(kelvra_flags INTERFACE -ffunction-sections -fdata-sections)
   # Windows programs built here run under Wine, with a prefix per build tree.
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run --prefix ${CMAKE_BINARY_DIR}/wineprefix)
 elseif(KELVRA_SANITIZE STREQUAL "address")
