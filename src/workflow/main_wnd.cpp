@@ -11,7 +11,9 @@
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
 #include "ui/controls/sequence_label.h"
+#include "ui/controls/label.h"
 #include "ui/message_box_wnd.h"
+#include "ui/render/font_table.h"
 #include "ui/tab_layout.h"
 #include "utils/com_apartment.h"
 #include "utils/files.h"
@@ -163,9 +165,7 @@ void CMainWnd::InitWindow() {
   ReadInstallRecord(record_);
   hasRecord_ = !record_.InstallPath.empty();
   if (installDirEdit_) installDirEdit_->SetText(DefaultInstallFolder(record_, privileges_));
-  if (languageCombo_) {
-    // No skin of ours has the list; its selection would go here.
-  }
+  InitLanguage();
   CenterWindow();
   // The earlier installation is looked at once the window runs: its
   // questions then have a shown owner, and closing the installer closes a
@@ -333,7 +333,22 @@ void CMainWnd::ApplyLanguage(int index) {
     root->NeedUpdate();
     root->Invalidate();
   }
+  // These labels are as wide as their text in the new language.
+  for (const wchar_t* name : {L"lbLanguage", L"lbInstallPath", L"backBtn"}) {
+    auto* label = Find<CLabelUI>(host_, name);
+    if (!label) continue;
+    const int width = MeasureSkinText(host_.Resources().fonts, {0, 0, 9999, 9999}, label->GetText(), label->GetFont(),
+                                      label->GetTextStyle())
+                          .Width();
+    label->SetFixedWidth(width + label->GetTextPadding().left);
+  }
   InstallerSettings::Language = loaded;
+}
+
+void CMainWnd::InitLanguage() {
+  if (!languageCombo_) return;
+  // No skin of ours has the list; a list would have this item selected.
+  ApplyLanguage(InstallerSettings::Language == -1 ? SystemLanguageIndex() : InstallerSettings::Language);
 }
 
 // --- Earlier installation and running product ------------------------------

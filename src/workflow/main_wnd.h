@@ -40,6 +40,9 @@ class CMainWnd : public SkinUI::CSkinFrame {
 
   void BeginInstall(const std::wstring& folder, bool desktopShortcut, bool quickLaunch);
   void ApplyLanguage(int index);
+  // With a language list: the chosen language (the command line's, else the
+  // system's) applied.
+  void InitLanguage();
 
   // For tests: how message windows are shown (by default the real ones).
   void SetMessageWindowRunner(MessageWindowRunner runner) { showMessage_ = std::move(runner); }
