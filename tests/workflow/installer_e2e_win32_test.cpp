@@ -61,10 +61,10 @@ constexpr Point kClose{574, 24};            // "closebtn" 562,12 - 586,36 (title
 // The first page on the screen: a point of the logo's icon, shown only there.
 constexpr Point kLogo{190, 140};
 constexpr uint32_t kLogoBlue = 0x267EFE;
-// The custom page on the screen: the middle of its "chDirBtn" (479,177 -
-// 560,213), blue only there. A click waits for it: input is handled before
+// The custom page on the screen: "chDirBtn" (479,177 - 560,213) left of its
+// text, blue only there. A click waits for it: input is handled before
 // the paint that places a newly shown page's controls.
-constexpr Point kFolderButton{520, 195};
+constexpr Point kFolderButton{488, 195};
 constexpr uint32_t kFolderButtonBlue = 0x217CFE;
 }  // namespace MainWnd
 constexpr Point kNetworkRetry{306, 145};    // NetworkTipWnd "okBtn" 268,130 - 344,160
@@ -148,10 +148,11 @@ class InstallerEndToEnd : public ::testing::Test {
                                   !IsWindowVisible(reinterpret_cast<HWND>(window)); });
   }
 
-  // What the user sees now, kept as screenshots\e2e\<name>.png.
-  SkinUI::Surface Shot(WindowHandle window, const std::wstring& name) {
+  // What the user sees now, kept as screenshots\e2e\<name>.png; a page
+  // that keeps changing (the installing page) is taken as it is.
+  SkinUI::Surface Shot(WindowHandle window, const std::wstring& name, bool settled = true) {
     EXPECT_TRUE(WaitUntilPainted(window));
-    SkinUI::Surface shot = TestSupport::SettledPicture(window);
+    SkinUI::Surface shot = settled ? TestSupport::SettledPicture(window) : TestSupport::CaptureWindow(window);
     EXPECT_TRUE(SaveSurfacePng(shot, TestSupport::ScreenshotFolder(L"e2e") + L"\\" + name + L".png"));
     return shot;
   }
@@ -242,8 +243,11 @@ TEST_F(InstallerEndToEnd, DefaultInstallRecordsTheFolderAndStartsTheProduct) {
       if (request.method == "GET" && request.bodyBytes > 0) return true;
     return false;
   }));
-  ASSERT_TRUE(WaitUntilPainted(main));
-  Shot(main, L"default-2-installing");
+  ASSERT_TRUE(WaitUntil([&] {  // the first page has left the screen
+    const uint32_t logo = TestSupport::CaptureWindow(main).At(MainWnd::kLogo.x, MainWnd::kLogo.y);
+    return (logo & 0xFFFFFF) != MainWnd::kLogoBlue;
+  }));
+  Shot(main, L"default-2-installing", false);
 
   ASSERT_TRUE(WaitUntil([&] { return !Record().InstallPath.empty(); }));
   ASSERT_TRUE(WaitUntilPainted(main));
