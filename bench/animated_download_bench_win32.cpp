@@ -4,9 +4,9 @@
 // included), once while the installer's real main window shows page 2 with
 // "progressAnLb" playing, once with no window at all, alternating over a few
 // rounds. Prints the process's CPU time (GetProcessTimes, the server's
-// threads included) as a share of each download's wall time, the throughput
-// of both and their ratio. The downloaded file is written out and deleted
-// after each download, outside the timing. Needs a display.
+// threads included) as a share of each download's wall time and per MiB, the
+// throughput of both and their ratio. The downloaded file is written out and
+// deleted after each download, outside the timing. Needs a display.
 #include <winsock2.h>  // before windows.h, as curl wants it
 #include <windows.h>
 
@@ -35,7 +35,7 @@ namespace {
 using namespace SkinUI;
 
 constexpr uint64_t kMiB = 1048576;
-constexpr int kRounds = 4;
+constexpr int kRounds = 5;
 constexpr DWORD kDownloadLimitMs = 300000;  // against a hang only
 constexpr double kTarget = 0.95;
 
@@ -185,7 +185,7 @@ int main() {
     const double mib = static_cast<double>(server.Size()) / kMiB;
     std::printf("download of %.0f MiB over loopback beside the animated installing page, %d rounds alternating\n",
                 mib, kRounds);
-    std::vector<double> withWindow, without, cpuWith, cpuWithout;
+    std::vector<double> withWindow, without, cpuWith, cpuWithout, costWith, costWithout;
     for (int round = 0; round < kRounds; ++round) {
       Outcome animated, bare;
       // Each round starts with the other one.
@@ -204,6 +204,8 @@ int main() {
       without.push_back(mib / bare.seconds);
       cpuWith.push_back(animated.cpuSeconds / animated.seconds);
       cpuWithout.push_back(bare.cpuSeconds / bare.seconds);
+      costWith.push_back(1000 * animated.cpuSeconds / mib);
+      costWithout.push_back(1000 * bare.cpuSeconds / mib);
       std::printf("  round %d: with the window %7.1f MiB/s, CPU %3.0f %% (%d frames, %.0f/s; %d paints)   "
                   "without %7.1f MiB/s, CPU %3.0f %%\n",
                   round + 1, withWindow.back(), 100 * cpuWith.back(), animated.frames,
@@ -218,6 +220,10 @@ int main() {
                   "(%.0f-%.0f %%), without median %.0f %% (%.0f-%.0f %%)\n",
                   100 * Median(cpuWith), 100 * Min(cpuWith), 100 * Max(cpuWith), 100 * Median(cpuWithout),
                   100 * Min(cpuWithout), 100 * Max(cpuWithout));
+      // CPU time per MiB depends less on what else the machine runs than
+      // wall time does.
+      std::printf("  CPU time per MiB, median: with the window %.1f ms, without %.1f ms\n", Median(costWith),
+                  Median(costWithout));
     }
   }
   curl_global_cleanup();
