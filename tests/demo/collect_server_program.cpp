@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include <json/value.h>
@@ -41,9 +42,10 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-// "QzEventTask task "下载器启动" reason "" elapsed 0" for the installer's
-// events (group "AB" = "IN"); the event name (or the record type) and the
-// name or reason it carries for the others.
+// The event name (or the record type for records without one), "[IN]" for
+// the installer's events (group "AB" = "IN"), then what names the event: a
+// task's name, reason and elapsed seconds, a click's or view's name, or a
+// reason. For example: QzEventTask [IN] task "下载器启动" reason "" elapsed 0
 std::string Describe(const Json::Value& record) {
   if (!record.isObject()) return "(not a record)";
   const Json::Value& p = record["properties"];
@@ -53,7 +55,11 @@ std::string Describe(const Json::Value& record) {
   if (installer) line += " [IN]";
   if (p.isObject() && p.isMember("qz_task_name")) {
     line += " task " + Quoted(p["qz_task_name"].asString()) + " reason " + Quoted(p["qz_reason"].asString());
-    if (p.isMember("qz_task_elapsed")) line += " elapsed " + p["qz_task_elapsed"].asString();
+    if (p.isMember("qz_task_elapsed")) {
+      std::ostringstream elapsed;
+      elapsed << p["qz_task_elapsed"].asDouble();
+      line += " elapsed " + elapsed.str();
+    }
   } else if (p.isObject() && p.isMember("qz_name")) {
     const char* kind = event == "QzEventClick" ? " click " : event == "QzEventView" ? " view " : " name ";
     line += kind + Quoted(p["qz_name"].asString());
