@@ -41,7 +41,8 @@ else()
   find_package(ZLIB REQUIRED)
 endif()
 
-# jsoncpp: the tests read the records of decoded batches with it.
+# jsoncpp: the installer reads its optional language data with it; the tests
+# read the records of decoded batches.
 if(WIN32)
   find_package(jsoncpp CONFIG REQUIRED PATHS ${KELVRA_TARGET_DEPS}/lib/cmake/jsoncpp NO_DEFAULT_PATH)
 else()

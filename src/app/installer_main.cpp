@@ -33,9 +33,7 @@ int InstallerMain(void* instance) {
   SkinUI::CWndShadow::Initialize();
 
   std::optional<CMainWnd> mainWnd(std::in_place);
-  mainWnd->Create(nullptr, L"Pellux视频工具箱", kMainWndStyle, 0);
-  mainWnd->CenterWindow();
-  mainWnd->ShowModal();
+  RunMainWindow(*mainWnd, L"Pellux视频工具箱");
 
   if (InstallerSettings::IsEnableAppAnalytics) StopAnalytics();
   curl_global_cleanup();

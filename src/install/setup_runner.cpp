@@ -8,6 +8,7 @@
 #include "install/output_lines.h"
 #include "install/output_values.h"
 #include "utils/child_process.h"
+#include "utils/files.h"
 #include "utils/text_convert.h"
 #include "utils/thread_platform.h"
 
@@ -26,6 +27,13 @@ const wchar_t* TrueFalse(bool value) { return value ? L"true" : L"false"; }
 // The job never hands an empty path, but "" around nothing is one too.
 bool IsEmptyPackage(const std::wstring& command) {
   return Trimmed(command).empty() || Trimmed(command) == L"\"\"";
+}
+
+// The package's path out of its quoted command.
+std::wstring UnquotedPath(const std::wstring& command) {
+  std::wstring path = Trimmed(command);
+  if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') path = path.substr(1, path.size() - 2);
+  return path;
 }
 
 int StartupStyleNumber(const std::wstring& value) {
@@ -114,6 +122,7 @@ void CInstaller::Run() {
     return;
   }
   callback_(IST_CODE_PROGRESS, 0, L"");
+  Utils::AllowToRun(UnquotedPath(packageCommand_));
   const std::unique_ptr<Utils::ChildProcess> child = StartOutputChild(commandLine_);
   if (!child) {
     callback_(IST_CODE_FAIL, 2.0, L"");

@@ -12,6 +12,8 @@ namespace {
 
 // As the system holds short timers.
 constexpr uint32_t kMinimumTimerPeriod = 10;
+// Longer periods are cut to this, as the system's timers do (about 24.8 days).
+constexpr uint32_t kMaximumTimerPeriod = 0x7FFFFFFF;
 
 Rect Union(const Rect& a, const Rect& b) {
   if (a.IsEmpty()) return b;
@@ -605,7 +607,7 @@ bool CHeadlessWindow::HasKeyboardFocus() const { return alive_ && system_.focus_
 
 bool CHeadlessWindow::SetTimer(uint32_t id, uint32_t periodMs) {
   if (!alive_) return false;
-  const uint32_t period = std::max(periodMs, kMinimumTimerPeriod);
+  const uint32_t period = std::clamp(periodMs, kMinimumTimerPeriod, kMaximumTimerPeriod);
   system_.timers_[{handle_, id}] = {period, system_.clock_ + period};
   return true;
 }

@@ -38,4 +38,8 @@ bool RenameFile(const std::wstring& from, const std::wstring& to);
 // stays runnable).
 bool CopyFileReplacing(const std::wstring& from, const std::wstring& to);
 
+// A downloaded program made runnable: POSIX adds the run permission wherever
+// the file has the read one; Windows runs any program file and does nothing.
+bool AllowToRun(const std::wstring& path);
+
 }  // namespace Utils

@@ -110,4 +110,12 @@ bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
   return written;
 }
 
+bool AllowToRun(const std::wstring& path) {
+  struct stat info {};
+  const std::string narrow = Narrow(path);
+  if (stat(narrow.c_str(), &info) != 0) return false;
+  const mode_t readable = info.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+  return chmod(narrow.c_str(), info.st_mode | (readable >> 2)) == 0;  // r bits shifted onto x bits
+}
+
 }  // namespace Utils

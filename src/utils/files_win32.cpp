@@ -85,4 +85,6 @@ bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
   return CopyFileW(from.c_str(), to.c_str(), FALSE) != 0;
 }
 
+bool AllowToRun(const std::wstring&) { return true; }
+
 }  // namespace Utils

@@ -1,0 +1,15 @@
+#include <windows.h>
+#include <shellapi.h>
+
+#include "utils/shell_open.h"
+
+namespace Utils {
+
+bool ShellOpen(const std::wstring& target, const std::wstring& folder, ShellShow show) {
+  const HINSTANCE result =
+      ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, folder.empty() ? nullptr : folder.c_str(),
+                    show == ShellShow::Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+}  // namespace Utils

@@ -1,0 +1,3 @@
+#include "workflow/main_wnd.h"
+
+void RunMainWindow(CMainWnd&, const std::wstring&) {}

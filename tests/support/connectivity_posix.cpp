@@ -1,0 +1,6 @@
+#include "support/connectivity.h"
+
+bool SetTestConnectivity(std::optional<Utils::ConnectivityReading> reading) {
+  Utils::SetConnectivityReading(reading);
+  return true;
+}

@@ -1,0 +1,3 @@
+#include "support/connectivity.h"
+
+bool SetTestConnectivity(std::optional<Utils::ConnectivityReading>) { return false; }
