@@ -30,9 +30,12 @@ demo: build-windows
 	@scripts/demo build/windows
 
 # Benchmarks; figures are printed, nothing is gated. The renderer and the skin
-# archive are also timed in the Windows build under Wine.
+# archive are also timed in the Windows build under Wine. First the
+# installer's size against its 1 MiB target.
 WINE_RUN := scripts/wine-run --prefix build/windows/wineprefix
+INSTALLER_EXE := build/windows/bin/KelvraInstaller.exe
 bench: build-native build-windows
+	@printf 'KelvraInstaller.exe: %d bytes (target at most 1048576 bytes, 1 MiB)\n' $$(stat -c %s $(INSTALLER_EXE))
 	@build/native/bin/analytics-bench
 	@build/native/bin/render-bench
 	@build/native/bin/skin-archive-bench build/native/generated/skin.7z build/native/generated/test-skin.7z

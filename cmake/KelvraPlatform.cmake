@@ -18,6 +18,17 @@ if(WIN32)
     __USE_MINGW_ANSI_STDIO=1 UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   # Static, so the executables need nothing beside them on Windows or Wine.
   target_link_options(kelvra_flags INTERFACE -static -static-libgcc -static-libstdc++)
+  # A section per function and object, so the installer's link can drop
+  # what nothing calls.
+  target_compile_options(kelvra_flags INTERFACE -ffunction-sections -fdata-sections)
+  # Link-time optimisation only where a target asks for it (KELVRA_LTO, the
+  # installer). The third-party libraries carry plain code beside the LTO
+  # form; every other program links that code with -fno-lto, since the
+  # linker plugin would otherwise optimise whatever LTO form it finds. One
+  # LTO partition: mingw's GCC 12 fails inside a partitioned link
+  # ("binds_to_current_def_p"), and one partition gives the smaller code.
+  target_link_options(kelvra_flags INTERFACE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:KELVRA_LTO>>,-flto;-flto-partition=one,-fno-lto>")
   # Windows programs built here run under Wine, with a prefix per build tree.
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run --prefix ${CMAKE_BINARY_DIR}/wineprefix)
 elseif(KELVRA_SANITIZE STREQUAL "address")

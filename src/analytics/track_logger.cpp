@@ -1,51 +1,52 @@
 #include "analytics/track_logger.h"
 
-#include <filesystem>
-#include <sstream>
+#include "utils/files.h"
+#include "utils/text_convert.h"
 
 namespace kelvra::usage {
 namespace {
 
-std::filesystem::path Utf8Path(const std::string& text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+// Reading anywhere, writing at the end; a missing file is created empty.
+std::FILE* OpenForReadAndAppend(const std::string& utf8Path) {
+  return Utils::OpenFileStream(Utils::NarrowToWide(utf8Path, Utils::kUtf8CodePage), L"ab+");
 }
 
 }  // namespace
 
 void NativeTrackLogger::Open(const std::string& path) {
   std::lock_guard lock(mutex_);
-  if (path == path_ && stream_.is_open()) return;
-  if (stream_.is_open()) stream_.close();
+  if (path == path_ && file_) return;
+  if (file_) std::fclose(file_);
   lines_ = 0;
   path_ = path;
-  const std::filesystem::path file = Utf8Path(path);
-  std::ofstream(file, std::ios::binary | std::ios::app);  // a missing file is created empty
-  stream_.open(file, std::ios::binary | std::ios::in | std::ios::out | std::ios::app);
+  file_ = OpenForReadAndAppend(path);
 }
 
 void NativeTrackLogger::Close() {
   std::lock_guard lock(mutex_);
-  if (stream_.is_open()) stream_.close();
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
 }
 
 std::string NativeTrackLogger::ReadBack() {
   std::lock_guard lock(mutex_);
-  if (!stream_.is_open()) return {};
-  stream_.clear();
-  stream_.seekg(0);
-  std::ostringstream text;
-  text << stream_.rdbuf();
-  stream_.clear();
-  return text.str();
+  if (!file_) return {};
+  std::string text;
+  if (std::fseek(file_, 0, SEEK_SET) != 0) return text;
+  char block[4096];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file_)) > 0) text.append(block, got);
+  std::clearerr(file_);
+  return text;
 }
 
 void NativeTrackLogger::Clear() {
   std::lock_guard lock(mutex_);
-  if (stream_.is_open()) stream_.close();
+  if (file_) std::fclose(file_);
   lines_ = 0;
-  const std::filesystem::path file = Utf8Path(path_);
-  std::ofstream(file, std::ios::binary | std::ios::trunc);
-  stream_.open(file, std::ios::binary | std::ios::in | std::ios::out | std::ios::app);
+  if (std::FILE* emptied = Utils::OpenFileStream(Utils::NarrowToWide(path_, Utils::kUtf8CodePage), L"wb"))
+    std::fclose(emptied);
+  file_ = OpenForReadAndAppend(path_);
 }
 
 NativeTrackLogger::~NativeTrackLogger() { Close(); }

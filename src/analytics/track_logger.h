@@ -3,7 +3,7 @@
 // its "Failed to …" lines.
 #pragma once
 #include <cstddef>
-#include <fstream>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -30,7 +30,7 @@ class NativeTrackLogger : public TrackLogger {
  private:
   std::mutex mutex_;
   std::string path_;
-  std::fstream stream_;
+  std::FILE* file_ = nullptr;  // opened for reading and appending
   size_t lines_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "analytics/usage_tracker_wrapper.h"
 
-#include <iostream>
+#include <string>
+
+#include "utils/standard_streams.h"
 
 namespace kelvra::usage {
 
@@ -12,7 +14,7 @@ void UsageTrackerWrapper::Guarded(const char* name, Operation operation) {
   try {
     operation(*tracker_);
   } catch (...) {
-    if (tracker_->getLogger()) std::cout << "Failed to " << name << std::endl;
+    if (tracker_->getLogger()) Utils::WriteStandardOutput(std::string("Failed to ") + name + "\n");
   }
 }
 

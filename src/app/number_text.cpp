@@ -1,7 +1,10 @@
 #include "app/number_text.h"
 
-#include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -51,8 +54,18 @@ std::optional<double> ParseDecimalPrefix(const std::wstring& text) {
       number += exponent;
     }
   }
-  double value = 0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+  // The C library reads the checked text whole, correctly rounded as
+  // std::from_chars would (which costs 33 KB in the installer): with the
+  // current locale's decimal point, and a result that only underflow made
+  // zero is out of range, as there.
+  const char* point = std::localeconv()->decimal_point;
+  if (point && *point && std::string_view(point) != ".") {
+    if (const size_t at = number.find('.'); at != std::string::npos) number.replace(at, 1, point);
+  }
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(number.c_str(), &end);
+  if (end != number.c_str() + number.size() || !std::isfinite(value) || (errno == ERANGE && value == 0))
+    return std::nullopt;
   return value;
 }

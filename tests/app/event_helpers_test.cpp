@@ -103,17 +103,17 @@ TEST_F(EventHelpers, RecordsReachTheServerAndSurviveARunWithoutIt) {
   records = server_.Records();
   ASSERT_EQ(records.size(), 7u);
   std::vector<std::string> seen;
-  std::set<std::string> texts;
+  std::set<Json::Value> unique;  // Json::Value orders by content
   for (const Json::Value& record : records) {
     const Json::Value& p = record["properties"];
     seen.push_back(record["event"].asString() + " " + p["qz_reason"].asString() + p["qz_name"].asString());
-    texts.insert(record.toStyledString());
+    unique.insert(record);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "QzEventTask first", "QzEventClick defaultInstallBtn", "QzEventView 安装中",
                       "QzEventTask second", "QzEventClick defaultInstallBtn", "QzEventView 安装中",
                       "QzEventClick openProduceBtn"}));
-  EXPECT_EQ(texts.size(), 7u);
+  EXPECT_EQ(unique.size(), 7u);
   EXPECT_TRUE(StagedLines().empty());
 }
 

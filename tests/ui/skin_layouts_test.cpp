@@ -88,7 +88,7 @@ std::vector<LayoutCase> Layouts() {
         {L"minbtn", L"Button", {514, 12, 538, 36}},
         {L"closebtn", L"Button", {562, 12, 586, 36}},
         {L"mainTabLt", L"TabLayout", {1, 45, 599, 400}},
-        {L"defaultInstallBtn", L"Button", {200, 213, 400, 259}, L""},
+        {L"defaultInstallBtn", L"Button", {200, 213, 400, 259}, L"立即安装"},
         // Asks for 20 high, gets the row's 18.
         {L"customeBtn", L"Button", {489, 361, 589, 379}, L"自定义安装"},
         // Hidden, so never placed.
@@ -98,14 +98,14 @@ std::vector<LayoutCase> Layouts() {
         // On pages not shown yet: placed when their page is selected.
         {L"backBtn", L"Button", {}},
         {L"installDirEdit", L"Edit", {}},
-        {L"chDirBtn", L"Button", {}},
+        {L"chDirBtn", L"Button", {}, L"浏览"},
         {L"createDSCb", L"CheckBox", {}, L"创建桌面快捷方式"},
         {L"createQSCb", L"CheckBox", {}, L"添加到快速启动栏"},
-        {L"customeInstallBtn", L"Button", {}, L""},
+        {L"customeInstallBtn", L"Button", {}, L"立即安装"},
         {L"progressAnLb", L"SequenceLabel", {}},
         {L"progressLb", L"Label", {}, L"正在安装中:0%，请稍候..."},
         {L"installPrg", L"Progress", {}},
-        {L"openProduceBtn", L"Button", {}}},
+        {L"openProduceBtn", L"Button", {}, L"立即体验"}},
        {L"安装路径：", L"其他选项：", L"安装完成"}},
       {L"InstalledPathTipWnd.xml", {400, 180}, 30, {1, 0}, L"10", L"#FFEDF0F4",
        {{0, 16}, {1, 16}},

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
-#include <iostream>
+#include <string>
+
+#include "utils/standard_streams.h"
 
 namespace usage_analytics {
 namespace {
@@ -17,7 +19,7 @@ std::optional<std::string> GzipCompress(std::string_view bytes) {
   z_stream stream{};
   if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
                    Z_DEFAULT_STRATEGY) != Z_OK) {
-    std::cerr << "deflateInit2 failed while compressing.\n";
+    Utils::WriteStandardError("deflateInit2 failed while compressing.\n");
     return std::nullopt;
   }
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
@@ -34,8 +36,8 @@ std::optional<std::string> GzipCompress(std::string_view bytes) {
   } while (result == Z_OK);
 
   if (result != Z_STREAM_END) {
-    std::cerr << "Exception during zlib compression: (" << result << ") "
-              << (stream.msg ? stream.msg : "") << "\n";
+    Utils::WriteStandardError("Exception during zlib compression: (" + std::to_string(result) + ") " +
+                              (stream.msg ? stream.msg : "") + "\n");
     deflateEnd(&stream);
     return std::nullopt;
   }

@@ -1,12 +1,12 @@
 #include "analytics/core/batch_sender.h"
 
-#include <iostream>
 #include <optional>
 
 #include "analytics/core/batch_encoding.h"
 #include "analytics/core/form_post.h"
 #include "analytics/core/send_status.h"
 #include "app/diag_output.h"
+#include "utils/standard_streams.h"
 
 namespace usage_analytics {
 
@@ -20,7 +20,7 @@ bool SendBatch(const std::string& serverUrl, std::string_view batchText) {
   const bool succeeded = response.code == 200;
   if (!succeeded) {
     EmitDiagText(L"[usage] UsageAnalytics SDK send failed");
-    std::cerr << "UsageAnalytics SDK send failed: " << response.body << "\n";
+    Utils::WriteStandardError("UsageAnalytics SDK send failed: " + response.body + "\n");
   }
   SetLastSendSucceeded(succeeded);
   return succeeded;

@@ -1,17 +1,32 @@
 #include "analytics/core/consumer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iostream>
 
 #include "analytics/core/batch_sender.h"
+#include "utils/files.h"
+#include "utils/standard_streams.h"
+#include "utils/text_convert.h"
 
 namespace usage_analytics {
 namespace {
 
-std::filesystem::path Utf8Path(const std::string& text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+std::wstring WidePath(const std::string& utf8) { return Utils::NarrowToWide(utf8, Utils::kUtf8CodePage); }
+
+// Writes each record and its line end; false when a write failed.
+bool WriteRecords(std::FILE* file, const auto& records) {
+  bool written = true;
+  for (const std::string& record : records) {
+    written = std::fwrite(record.data(), 1, record.size(), file) == record.size() && written;
+    written = std::fputc('\n', file) != EOF && written;
+  }
+  return written;
+}
+
+// Creates the file or cuts it to nothing.
+void EmptyFile(const std::wstring& path) {
+  if (std::FILE* file = Utils::OpenFileStream(path, L"wb")) std::fclose(file);
 }
 
 bool IsRecordLine(const std::string& line) {
@@ -21,7 +36,7 @@ bool IsRecordLine(const std::string& line) {
 }  // namespace
 
 Consumer::Consumer(std::string serverUrl, std::string stagingPath)
-    : serverUrl_(std::move(serverUrl)), stagingPath_(Utf8Path(stagingPath)) {}
+    : serverUrl_(std::move(serverUrl)), stagingPath_(WidePath(stagingPath)) {}
 
 bool Consumer::AddRecord(const utils::ObjectNode& record) { return AddRecordText(record.ToJson()); }
 
@@ -35,13 +50,10 @@ bool Consumer::AddRecordText(std::string json) {
 
 bool Consumer::AppendToStaging(const std::vector<std::string>& records) {
   if (stagingPath_.empty()) return false;
-  std::ofstream out(stagingPath_, std::ios::binary | std::ios::app);
-  for (const std::string& record : records) {
-    out.write(record.data(), static_cast<std::streamsize>(record.size()));
-    out.put('\n');
-  }
-  out.close();
-  return !out.fail();
+  std::FILE* out = Utils::OpenFileStream(stagingPath_, L"ab");
+  if (!out) return false;
+  const bool written = WriteRecords(out, records);
+  return std::fclose(out) == 0 && written;
 }
 
 bool Consumer::Flush(const std::function<bool()>& goOn) {
@@ -58,7 +70,7 @@ bool Consumer::FlushPart() {
   try {
     return SendPart();
   } catch (const std::exception& error) {
-    std::cerr << "Exception when flush failed: (" << error.what() << ") \n";
+    Utils::WriteStandardError(std::string("Exception when flush failed: (") + error.what() + ") \n");
     return false;
   }
 }
@@ -115,9 +127,11 @@ void Consumer::LoadStaging() {
   const size_t room = kCapacity - std::min(kCapacity, queue_.size());
   if (room > 0) {
     std::deque<std::string> kept;
-    std::ifstream in(stagingPath_, std::ios::binary);
-    std::string line;
-    while (in && std::getline(in, line)) {
+    const std::string text = Utils::ReadFileBytes(stagingPath_).value_or(std::string());
+    for (size_t start = 0; start < text.size();) {
+      const size_t end = std::min(text.find('\n', start), text.size());
+      std::string line = text.substr(start, end - start);
+      start = end + 1;
       if (!IsRecordLine(line)) continue;
       kept.push_back(std::move(line));
       if (kept.size() > room) kept.pop_front();
@@ -126,17 +140,15 @@ void Consumer::LoadStaging() {
                   std::make_move_iterator(kept.end()));
   }
   // Emptied even when nothing was read, so no record is ever loaded twice.
-  std::ofstream(stagingPath_, std::ios::binary | std::ios::trunc);
+  EmptyFile(stagingPath_);
 }
 
 void Consumer::DumpStaging() {
   std::lock_guard lock(recordsMutex_);
-  std::ofstream out(stagingPath_, std::ios::binary | std::ios::trunc);
+  std::FILE* out = Utils::OpenFileStream(stagingPath_, L"wb");
   if (!out) return;
-  for (const std::string& record : queue_) {
-    out.write(record.data(), static_cast<std::streamsize>(record.size()));
-    out.put('\n');
-  }
+  WriteRecords(out, queue_);
+  std::fclose(out);
 }
 
 void Consumer::Shutdown() {

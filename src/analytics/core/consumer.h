@@ -4,7 +4,6 @@
 #pragma once
 #include <cstddef>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -57,7 +56,7 @@ class Consumer {
   bool AppendToStaging(const std::vector<std::string>& records);
 
   const std::string serverUrl_;
-  const std::filesystem::path stagingPath_;
+  const std::wstring stagingPath_;
   // Re-entered by Shutdown, which loads and dumps under it.
   mutable std::recursive_mutex recordsMutex_;
   // Held across a whole part, so a failed batch is back in front before the

@@ -2,10 +2,12 @@
 
 #include <curl/curl.h>
 
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+
+#include "utils/standard_streams.h"
 
 namespace usage_analytics {
 namespace {
@@ -79,7 +81,7 @@ PostResponse PostForm(const std::string& url, const std::string& body) {
   try {
     return Perform(url, body);
   } catch (const std::exception& error) {
-    std::cerr << error.what() << "\n";
+    Utils::WriteStandardError(std::string(error.what()) + "\n");
     return {-1, error.what()};
   }
 }

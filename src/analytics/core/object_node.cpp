@@ -1,12 +1,14 @@
 #include "analytics/core/object_node.h"
 
-#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
+#include <string_view>
 
 #include "analytics/core/utf8_validation.h"
 #include "utils/local_time.h"
+#include "utils/standard_streams.h"
 
 namespace usage_analytics::utils {
 namespace {
@@ -14,17 +16,30 @@ namespace {
 constexpr size_t kMaxStringBytes = 8192;
 
 // As a default-configured output stream writes a double: %g with six
-// significant digits, independent of the C locale. A value that is not
-// finite has no JSON form and is written as null, so one odd property
-// cannot spoil the batch it travels in.
+// significant digits, independent of the C locale (the C library's decimal
+// point is put back to "."; std::to_chars would do the same but costs
+// 170 KB of tables in the installer). A value that is not finite has no
+// JSON form and is written as null, so one odd property cannot spoil the
+// batch it travels in.
 void AppendNumber(std::string& out, double value) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
   }
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-  out.append(text, result.ptr);
+  const int length = std::snprintf(text, sizeof text, "%.6g", value);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof text) return;
+  std::string_view number(text, static_cast<size_t>(length));
+  const char* point = std::localeconv()->decimal_point;
+  const size_t pointLength = point ? std::strlen(point) : 0;
+  const size_t at = pointLength ? number.find(std::string_view(point, pointLength)) : std::string_view::npos;
+  if (at == std::string_view::npos || std::string_view(point, pointLength) == ".") {
+    out.append(number);
+    return;
+  }
+  out.append(number.substr(0, at));
+  out += '.';
+  out.append(number.substr(at + pointLength));
 }
 
 }  // namespace
@@ -166,12 +181,12 @@ void ObjectNode::SetNumber(const std::string& name, int32_t value) {
 
 void ObjectNode::SetString(const std::string& name, const std::string& value) {
   if (value.size() > kMaxStringBytes) {
-    std::cerr << "String property '" << name << "' is too long, value: " << value << std::endl;
+    Utils::WriteStandardError("String property '" + name + "' is too long, value: " + value + "\n");
     return;
   }
   if (!IsValidUtf8(value)) {
-    std::cerr << "String property '" << name << "' is not valid UTF-8 string, value: " << value
-              << std::endl;
+    Utils::WriteStandardError("String property '" + name + "' is not valid UTF-8 string, value: " + value +
+                              "\n");
     return;
   }
   entries_[name] = ValueNode::String(value);

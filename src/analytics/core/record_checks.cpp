@@ -1,6 +1,6 @@
 #include "analytics/core/record_checks.h"
 
-#include <iostream>
+#include "utils/standard_streams.h"
 
 namespace usage_analytics {
 namespace {
@@ -13,7 +13,7 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool IsNoObject(const std::string& name, const utils::ValueNode& value) {
   if (value.kind() != utils::ValueNode::OBJECT) return true;
-  std::cerr << "The property '" << name << "' should not be Object type.";
+  Utils::WriteStandardError("The property '" + name + "' should not be Object type.");
   return false;
 }
 
@@ -21,7 +21,7 @@ bool IsNoObject(const std::string& name, const utils::ValueNode& value) {
 
 bool CheckName(const std::string& label, const std::string& text) {
   if (text.empty() || text.size() > kMaxNameBytes) {
-    std::cerr << "The " << label << " is empty or too long, max length is 100";
+    Utils::WriteStandardError("The " + label + " is empty or too long, max length is 100");
     return false;
   }
   bool valid = true;
@@ -29,17 +29,17 @@ bool CheckName(const std::string& label, const std::string& text) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     valid = IsLetter(c) || c == '$' || c == '_' || (i > 0 && IsDigit(c));
   }
-  if (!valid) std::cerr << "The " << label << " need to be a valid variable name.";
+  if (!valid) Utils::WriteStandardError("The " + label + " need to be a valid variable name.");
   return valid;
 }
 
 bool CheckId(const std::string& label, const std::string& text) {
   if (text.empty()) {
-    std::cerr << "The " << label << " is empty.\n";
+    Utils::WriteStandardError("The " + label + " is empty.\n");
     return false;
   }
   if (text.size() > kMaxIdBytes) {
-    std::cerr << "The " << label << " is too long, max length is 255.\n";
+    Utils::WriteStandardError("The " + label + " is too long, max length is 255.\n");
     return false;
   }
   return true;
@@ -49,11 +49,11 @@ bool CheckProperties(const utils::ObjectNode& properties) {
   for (const auto& [name, value] : properties) {
     if (!CheckName("Property Key", name)) return false;
     if (name == "$time" && value.kind() != utils::ValueNode::DATETIME) {
-      std::cerr << "The property '$time' should be DateTime type.";
+      Utils::WriteStandardError("The property '$time' should be DateTime type.");
       return false;
     }
     if (name == "$project" && value.kind() != utils::ValueNode::STRING) {
-      std::cerr << "The property '$project' should be String type.";
+      Utils::WriteStandardError("The property '$project' should be String type.");
       return false;
     }
     // A property set never holds an object; one that slipped in through

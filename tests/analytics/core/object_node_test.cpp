@@ -4,10 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iostream>
-#include <sstream>
 
 #include "analytics/core/utf8_validation.h"
+#include "support/standard_error_capture.h"
 #include "utils/local_time.h"
 
 namespace {
@@ -15,18 +14,6 @@ namespace {
 using usage_analytics::PropertiesNode;
 using usage_analytics::utils::IsValidUtf8;
 using usage_analytics::utils::ObjectNode;
-
-// Collects what is written to standard error while it lives.
-class StandardErrorCapture {
- public:
-  StandardErrorCapture() : previous_(std::cerr.rdbuf(captured_.rdbuf())) {}
-  ~StandardErrorCapture() { std::cerr.rdbuf(previous_); }
-  std::string Text() const { return captured_.str(); }
-
- private:
-  std::ostringstream captured_;
-  std::streambuf* previous_;
-};
 
 TEST(ObjectNode, MembersInByteOrderOfTheirNames) {
   ObjectNode node;
