@@ -30,8 +30,10 @@ demo: build-windows
 	@scripts/demo build/windows
 
 # Benchmarks; figures are printed, nothing is gated. The renderer and the skin
-# archive are also timed in the Windows build under Wine. First the
-# installer's size against its 1 MiB target.
+# archive are also timed in the Windows build under Wine; the installer's
+# start and the download beside its animation need a display (a private Xvfb
+# one when DISPLAY is unset). First the installer's size against its 1 MiB
+# target.
 WINE_RUN := scripts/wine-run --prefix build/windows/wineprefix
 INSTALLER_EXE := build/windows/bin/KelvraInstaller.exe
 bench: build-native build-windows
@@ -43,6 +45,8 @@ bench: build-native build-windows
 	@echo "Under Wine:"
 	@$(WINE_RUN) build/windows/bin/render-bench.exe
 	@$(WINE_RUN) build/windows/bin/skin-archive-bench.exe
+	@scripts/with-xvfb $(WINE_RUN) build/windows/bin/window-start-bench.exe
+	@scripts/with-xvfb $(WINE_RUN) build/windows/bin/animated-download-bench.exe
 
 clean:
 	rm -rf build

@@ -35,9 +35,12 @@ int InstallerMain(void* instance) {
   std::optional<CMainWnd> mainWnd(std::in_place);
   RunMainWindow(*mainWnd, L"Pellux视频工具箱");
 
-  if (InstallerSettings::IsEnableAppAnalytics) StopAnalytics();
-  curl_global_cleanup();
+  // The window object goes before libcurl: its install job waits for the
+  // downloaders that still use it. The tracker is stopped whatever the
+  // command line said, as it was started before the command line was read.
+  StopAnalytics();
   mainWnd.reset();
+  curl_global_cleanup();
   guard.Release();
   return 0;
 }

@@ -612,6 +612,13 @@ bool CHeadlessWindow::SetTimer(uint32_t id, uint32_t periodMs) {
   return true;
 }
 
+void CHeadlessWindow::BringToFront() {
+  if (!alive_) return;
+  if (IsMinimized()) Show(ShowCommand::Restore);
+  Show(ShowCommand::Show);
+  system_.SetFocusTo(handle_);
+}
+
 void CHeadlessWindow::FocusOwner() {
   if (owner_ && system_.Find(owner_)) system_.SetFocusTo(owner_);
 }

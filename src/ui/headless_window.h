@@ -169,6 +169,7 @@ class CHeadlessWindow : public INativeWindowUI {
   void SetKeyboardFocus() override;
   bool HasKeyboardFocus() const override;
   void FocusOwner() override;
+  void BringToFront() override;
   void SetCursor(CursorShape shape) override { cursor_ = shape; }
   bool SetTimer(uint32_t id, uint32_t periodMs) override;
   void KillTimer(uint32_t id) override;

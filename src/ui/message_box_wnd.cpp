@@ -30,7 +30,8 @@ int ShowMessageWindow(IWindowSystemUI& system, WindowHandle owner, const FrameSe
                       const std::optional<std::wstring>& text, const std::optional<std::wstring>& caption) {
   CMessageBoxWnd window(system, settings);
   const Rect r = system.WorkArea();
-  if (!window.Create(owner, L"消息框", {r.left, r.top, r.left + 400, r.top + 300})) return 1;
+  // A window that cannot be shown answers none of its buttons.
+  if (!window.Create(owner, L"消息框", {r.left, r.top, r.left + 400, r.top + 300})) return -1;
   if (text && window.TextLabel()) window.TextLabel()->SetText(*text);
   if (caption && window.CaptionLabel()) window.CaptionLabel()->SetText(*caption);
   window.CenterWindow();

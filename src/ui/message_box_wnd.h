@@ -29,7 +29,8 @@ class CMessageBoxWnd : public CSkinFrame {
   CControlUI* caption_ = nullptr;
 };
 
-// Shows the dialog modally over `owner` (centred) and answers its result.
+// Shows the dialog modally over `owner` (centred) and answers its result;
+// -1 when it could not be shown.
 int ShowMessageWindow(IWindowSystemUI& system, WindowHandle owner, const FrameSettings& settings,
                       const std::optional<std::wstring>& text, const std::optional<std::wstring>& caption);
 

@@ -137,6 +137,8 @@ class INativeWindowUI {
   virtual bool HasKeyboardFocus() const = 0;
   // The keyboard focus back to the owner window (a closing dialog's), if any.
   virtual void FocusOwner() = 0;
+  // Restored when minimised, shown, and made the foreground window.
+  virtual void BringToFront() = 0;
   virtual void SetCursor(CursorShape shape) = 0;
 
   // Periodic kTimer messages with wParam = id; setting an id again restarts it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/window_system.h"
+#include "utils/com_apartment.h"
 
 namespace SkinUI {
 namespace {
@@ -322,6 +323,11 @@ class Win32Window final : public INativeWindowUI {
     if (IsAlive()) ::SetFocus(hwnd_);
   }
   bool HasKeyboardFocus() const override { return hwnd_ && GetFocus() == hwnd_; }
+  void BringToFront() override {
+    if (!IsAlive()) return;
+    ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(hwnd_);
+  }
   void FocusOwner() override {
     if (!IsAlive()) return;
     HWND owner = GetWindow(hwnd_, GW_OWNER);
@@ -531,6 +537,8 @@ class Win32WindowSystem final : public IWindowSystemUI {
     info.pszDisplayName = path;
     info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    // The new-style dialog needs COM on the calling thread.
+    const Utils::ComApartment com;
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
     if (!chosen) return std::nullopt;
     const bool ok = SHGetPathFromIDListW(chosen, path) != 0;

@@ -84,7 +84,10 @@ void CDownloadInstaller::Start() {
   installer_->SetAuthorization(choices.processIsAdmin);
   installer_->SetLanguage(choices.language);
 
-  // An earlier attempt's uninstaller has reported its last event by now.
+  // An earlier attempt's uninstaller goes first (waiting for it), so its copy
+  // is free to be replaced.
+  uninstaller_.reset();
+  uninstallEnded_ = false;
   uninstaller_ = StartEarlierUninstall(
       choices.uninstallerPath,
       [this](int code, double value, const std::wstring& text) { OnUninstallEvent(code, value, text); });
@@ -163,13 +166,16 @@ void CDownloadInstaller::OnUninstallEvent(int code, double value, const std::wst
       break;
     case UNIST_CODE_SUCCESS:
       DIAG_LOG(L"UNIST_CODE_SUCCESS\r\n");
-      downloader_->StartDownload();
+      // A failure already ended the attempt, or the download already runs.
+      if (!uninstallEnded_.exchange(true)) downloader_->StartDownload();
       break;
     case UNIST_CODE_FAIL:
       DIAG_LOG(L"UNIST_CODE_FAIL\r\n");
+      uninstallEnded_ = true;
       break;
     case UNIST_CODE_ERROR:
       DIAG_LOG(L"UNIST_CODE_ERROR\r\n");
+      uninstallEnded_ = true;
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 // its runners are made on first need and kept for later attempts, so a
 // retry uses the same kind of downloader.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,4 +61,8 @@ class CDownloadInstaller {
   std::unique_ptr<CDownloader> downloader_;
   std::unique_ptr<CInstaller> installer_;
   std::unique_ptr<UnInstaller> uninstaller_;
+  // Set once the uninstall step of the current attempt has ended (it failed,
+  // or it succeeded and the download started): later events of it start
+  // nothing.
+  std::atomic<bool> uninstallEnded_{false};
 };

@@ -58,6 +58,8 @@ int LoadLanguage(int index, const std::wstring& code) {
 
   const std::string member = Utils::WideToNarrow(kCodes[static_cast<size_t>(chosen)], Utils::kUtf8CodePage);
   if (!root.isArray() && !root.isObject()) return chosen;
+  // A text the new language lacks must not stay in the old one.
+  SkinUI::ClearLanguageTexts();
   for (const Json::Value& entry : root) {
     if (!entry.isObject() || !entry["id"].isInt()) continue;
     const Json::Value& text = entry[member];

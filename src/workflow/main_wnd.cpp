@@ -146,6 +146,15 @@ void CMainWnd::LookUpControls() {
   languageCombo_ = host_.FindControl(L"languageCombo");
 }
 
+void CMainWnd::ForgetControls() {
+  winCtn_ = defaultInstallBtn_ = customeInstallBtn_ = customeBtn_ = backBtn_ = chDirBtn_ = nullptr;
+  installDirEdit_ = openProduceBtn_ = titleGrpCtn_ = progressLb_ = tipLbl_ = languageCombo_ = nullptr;
+  titleTab_ = mainTab_ = nullptr;
+  treatyBtn_ = treatyCb_ = serviceCb_ = createDSCb_ = createQSCb_ = nullptr;
+  progressAnLb_ = nullptr;
+  installPrg_ = nullptr;
+}
+
 void CMainWnd::InitWindow() {
   CSkinFrame::InitWindow();
   // The frame's window has neither caption nor maximise box, clips its
@@ -280,7 +289,7 @@ void CMainWnd::Notify(TNotification& notification) {
   } else if (type == L"timer" && sender && sender == root) {
     if (notification.wParam == kFrontTimer) {
       host_.KillTimer(root, kFrontTimer);
-      ShowWindow(true, true);
+      if (native_) native_->BringToFront();
     } else if (notification.wParam == kCloseTimer) {
       host_.KillTimer(root, kCloseTimer);
       Close(1);
@@ -296,6 +305,7 @@ MessageResult CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intptr
   if (message == Wm::kNcDestroy) {
     // A connectivity check still running would notify a tree that is going.
     checkNetThread_.reset();
+    ForgetControls();
   }
   return CSkinFrame::HandleMessage(message, wParam, lParam);
 }
@@ -372,7 +382,9 @@ void CMainWnd::CheckEarlierInstallationAtOpen() {
     BeginInstall(record_.InstallPath, true, true);
     return;
   }
-  switch (ShowMessage(L"InstalledPathTipWnd.xml", L"检测到计算机中已存在此软件，是否为您更新为最新版本？", L"")) {
+  const int answer = ShowMessage(L"InstalledPathTipWnd.xml", L"检测到计算机中已存在此软件，是否为您更新为最新版本？", L"");
+  if (WindowGone()) return;
+  switch (answer) {
     case 0:
       BeginInstall(record_.InstallPath, true, true);
       break;
@@ -405,7 +417,10 @@ bool CMainWnd::CheckRunningBeforeInstall() {
 
 void CMainWnd::ReactToUninstallEvent(const JobEvent& event) {
   if (event.code != UNIST_CODE_FAIL && event.code != UNIST_CODE_ERROR) return;
+  if (attempt_ != Attempt::Running) return;  // the attempt has already ended
+  attempt_ = Attempt::Idle;
   ShowRunningMessage();
+  if (WindowGone()) return;
   SelectPage(previousPage_);
   if (hasRecord_) Close(1);
 }
@@ -413,17 +428,18 @@ void CMainWnd::ReactToUninstallEvent(const JobEvent& event) {
 // --- Starting a job ---------------------------------------------------------
 
 void CMainWnd::BeginInstall(const std::wstring& folder, bool desktopShortcut, bool quickLaunch) {
+  if (attempt_ != Attempt::Idle) return;  // one attempt at a time
   if (!CheckRunningBeforeInstall()) return;
   if (customeInstallBtn_) customeInstallBtn_->SetEnabled(false);
   CControlUI* root = host_.GetRoot();
   if (Utils::CreateFolderTree(folder) != 1) {
     ShowMessage(L"MessageBox2Wnd.xml", L"无效路径", kNotice);
-    host_.SendNotify(root, L"install", 0, 0);
+    if (!WindowGone()) host_.SendNotify(host_.GetRoot(), L"install", 0, 0);
     return;
   }
   if (FreeGigabytes(folder) < 1.0) {
     ShowMessage(L"MessageBox2Wnd.xml", LowDiskSpaceText(), kNotice);
-    host_.SendNotify(root, L"install", 0, 0);
+    if (!WindowGone()) host_.SendNotify(host_.GetRoot(), L"install", 0, 0);
     return;
   }
   installFolder_ = folder;
@@ -437,6 +453,7 @@ void CMainWnd::BeginInstall(const std::wstring& folder, bool desktopShortcut, bo
   choices.processIsAdmin = privileges_.ProcessIsAdmin;
   choices.language = languageCombo_ ? LanguageCodeAt(InstallerSettings::Language) : L"";
   job_->Setup(choices);
+  attempt_ = Attempt::Pending;
   if (InstallerSettings::IsCheckNet)
     StartConnectivityCheck();
   else
@@ -458,16 +475,27 @@ void CMainWnd::StartConnectivityCheck() {
 void CMainWnd::OnCheckNet(uint32_t result) {
   const bool connected = result <= 0xFFFF;
   if (!connected) ShowMessage(L"MessageBox2Wnd.xml", L"当前网络环境较差，请在网络通畅时进行安装", kNotice);
-  host_.SendNotify(host_.GetRoot(), L"install", connected ? 1 : 0, 0);
+  if (!WindowGone()) host_.SendNotify(host_.GetRoot(), L"install", connected ? 1 : 0, 0);
 }
 
 void CMainWnd::OnInstall(bool start) {
-  if (start) {
-    previousPage_ = std::max(0, CurrentPage());
+  if (start && attempt_ == Attempt::Pending) {
+    attempt_ = Attempt::Running;
+    const int page = CurrentPage();
+    previousPage_ = page == 1 ? 1 : 0;  // the page to go back to: never the install page
+    // What an earlier attempt reported does not carry over.
+    productPath_.clear();
+    reportedUninstaller_.clear();
+    startPage_.clear();
+    startupStyle_ = 0;
+    topShowDetention_ = 3000;
+    finishCloseDetention_ = 4294967295u;
     installProgress_ = 0.0;
     SelectPage(2);
     TrackViewEvent(kAB);
     job_->Start();
+  } else if (!start && attempt_ == Attempt::Pending) {
+    attempt_ = Attempt::Idle;
   }
   if (customeInstallBtn_) customeInstallBtn_->SetEnabled(true);
 }
@@ -489,6 +517,8 @@ void CMainWnd::OnJobEvent(const JobEvent& event) {
       TrackTask(L"大包下载完毕", L"", downloadClock_.Elapsed());
       break;
     case DL_CODE_FAIL:
+      if (attempt_ != Attempt::Running) break;
+      attempt_ = Attempt::Idle;
       ReportDownloadFailure(event.value, event.text);
       AskNetworkQuestion();
       break;
@@ -502,14 +532,19 @@ void CMainWnd::OnJobEvent(const JobEvent& event) {
       ShowInstallProgress(event.value);
       break;
     case IST_CODE_SUCCESS:
+      if (attempt_ != Attempt::Running) break;
+      attempt_ = Attempt::Finished;
       TrackTask(L"安装成功");
       if (installPrg_) installPrg_->SetValue(100);
       SelectPage(3);
       OnInstallSuccess();
       break;
     case IST_CODE_FAIL:
+      if (attempt_ != Attempt::Running) break;
+      attempt_ = Attempt::Idle;
       ReportFailureText(L"安装失败原因", event.value, event.text);
       ShowMessage(L"MessageBox2Wnd.xml", event.text.empty() ? L"安装失败" : event.text, kNotice);
+      if (WindowGone()) break;
       if (installPrg_ && installPrg_->GetValue() >= 70) {
         if (progressLb_) progressLb_->SetText(kInstalledInitial);
         installPrg_->SetValue(0);
@@ -592,6 +627,7 @@ void CMainWnd::ReportDownloadFailure(double value, const std::wstring& text) {
 
 void CMainWnd::AskNetworkQuestion() {
   const int answer = ShowMessage(L"NetworkTipWnd.xml", L"当前网络环境较差，请在网络通畅时进行重试", L"");
+  if (WindowGone()) return;
   if (answer == 1) {
     if (hasRecord_) Close(1);
   } else if (answer == 0) {
@@ -603,7 +639,7 @@ void CMainWnd::AskNetworkQuestion() {
       BeginInstall(folder, !createDSCb_ || createDSCb_->IsSelected(), !createQSCb_ || createQSCb_->IsSelected());
     }
   }
-  SelectPage(previousPage_);
+  if (!WindowGone()) SelectPage(previousPage_);
 }
 
 void CMainWnd::ReportFailureText(const std::wstring& name, double value, const std::wstring& text) {

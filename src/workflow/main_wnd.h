@@ -71,6 +71,9 @@ class CMainWnd : public SkinUI::CSkinFrame {
 
  private:
   void LookUpControls();
+  // The tree is gone with the window: nothing may reach its controls.
+  void ForgetControls();
+  bool WindowGone() const { return GetHWND() == 0; }
   void SetPageLook(int page);
   void SelectPage(int page);
   int ShowMessage(const std::wstring& skinFile, const std::wstring& text, const std::wstring& caption);
@@ -135,6 +138,10 @@ class CMainWnd : public SkinUI::CSkinFrame {
   uint32_t topShowDetention_ = 3000;
   uint32_t finishCloseDetention_ = 4294967295u;
 
+  // One attempt at a time: checks passed (pending), job started (running),
+  // installed (finished). Results after an attempt has ended are ignored.
+  enum class Attempt { Idle, Pending, Running, Finished };
+  Attempt attempt_ = Attempt::Idle;
   int previousPage_ = 0;
   bool launcherReported_ = false;
   Utils::Stopwatch downloadClock_;

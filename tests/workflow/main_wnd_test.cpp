@@ -39,6 +39,11 @@
 namespace {
 
 using namespace SkinUI;
+
+size_t Count(const std::vector<fixtures::PackageRequest>& requests, const std::string& method) {
+  return static_cast<size_t>(std::count_if(requests.begin(), requests.end(),
+                                           [&](const fixtures::PackageRequest& r) { return r.method == method; }));
+}
 using S = InstallerSettings;
 using Utils::kPathSeparator;
 
@@ -99,6 +104,17 @@ class MainWindow : public TrackerTest {
 
   bool Closed() const { return !system_.IsWindow(handle_); }
 
+  // A real attempt that waits on its first request (the package server holds
+  // the header request), so the events a test sends arrive while the job
+  // runs, as the job's own would.
+  void StartHeldAttempt() {
+    heldServer_ = std::make_unique<fixtures::PackageServer>(2u << 20);
+    heldServer_->StallHeads(std::chrono::seconds(30));
+    S::DownloadUrl = Wide(heldServer_->PackageUrl());
+    Click(L"defaultInstallBtn");
+    ASSERT_EQ(Page(), 2);
+  }
+
   // Runs the window until `done`; the bound is only against a hang.
   bool RunUntil(const std::function<bool()>& done) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -151,6 +167,7 @@ class MainWindow : public TrackerTest {
   std::deque<int> answers_;
   std::function<void(const Shown&)> onMessage_;
   bool connectivitySet_ = false;
+  std::unique_ptr<fixtures::PackageServer> heldServer_;
 };
 
 TEST_F(MainWindow, DefaultInstallDownloadsRunsRecordsAndStartsTheProduct) {
@@ -339,6 +356,7 @@ TEST_F(MainWindow, ProgressFollowsTheDownloadShareThenThePseudoInstallProgress) 
 
 TEST_F(MainWindow, ASetupFailureBelowSeventyKeepsTheBar) {
   Open();
+  StartHeldAttempt();
   JobEventMailbox& mailbox = *window_->Mailbox();
   mailbox.Send(1002, 60.0 / 70.0, L"");  // 60 percent
   mailbox.Send(2004, 0, L"");
@@ -351,6 +369,7 @@ TEST_F(MainWindow, ASetupFailureBelowSeventyKeepsTheBar) {
 
 TEST_F(MainWindow, ThirdPartyLauncherReportIsSentOnceAndTimersFollowTheSetup) {
   Open();
+  StartHeldAttempt();
   window_->PostMessage(kLauncherMessage, 7, 9);
   window_->PostMessage(kLauncherMessage);
   JobEventMailbox& mailbox = *window_->Mailbox();
@@ -368,6 +387,36 @@ TEST_F(MainWindow, ThirdPartyLauncherReportIsSentOnceAndTimersFollowTheSetup) {
   EXPECT_TRUE(Closed());  // the setup's close time
   const std::vector<std::string> funnel = Funnel();
   EXPECT_EQ(std::count(funnel.begin(), funnel.end(), "task 下载器启动"), 1);
+}
+
+TEST_F(MainWindow, AnAttemptEndsOnceThoughItsFailureComesTwice) {
+  Open();
+  StartHeldAttempt();
+  // The message is modal: the second failure arrives while it is shown.
+  onMessage_ = [&](const Shown&) { TestSupport::Settle(system_); };
+  JobEventMailbox& mailbox = *window_->Mailbox();
+  mailbox.Send(2004, 1000, L"first");
+  mailbox.Send(2004, 1000, L"second");
+  TestSupport::Settle(system_);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, L"first");
+  EXPECT_EQ(Page(), 0);
+  EXPECT_EQ(TaskReasons("安装失败原因").size(), 1u);
+}
+
+TEST_F(MainWindow, OneAttemptAtATime) {
+  fixtures::PackageServer packages(FakePackageBytes());
+  S::DownloadUrl = Wide(packages.PackageUrl());
+  S::IsCheckNet = connectivitySet_;
+  FakeRole setup(L"SETUP", {});
+  Open();
+  const std::wstring folder = Control(L"installDirEdit")->GetText();
+  window_->BeginInstall(folder, true, true);
+  window_->BeginInstall(folder, true, true);  // a second click before the first has started
+  ASSERT_TRUE(RunUntil([&] { return Page() == 3; })) << "page " << Page();
+  window_.reset();  // waits for every stage
+  EXPECT_EQ(setup.RecordedCommandLines().size(), 1u);
+  EXPECT_EQ(Count(packages.PackageRequests(), "HEAD"), 1u);
 }
 
 TEST_F(MainWindow, ClosingAsksOutsideTheInstallPageAndNotAtTheEnd) {
@@ -432,6 +481,28 @@ TEST_F(EarlierInstallation, UpdatingUninstallsFirstThenInstallsIntoTheRecordedFo
   ASSERT_EQ(setups.size(), 1u);
   EXPECT_NE(setups[0].find(L"/D=" + folder_), std::wstring::npos) << Narrow(setups[0]);
   EXPECT_EQ(window_->InstallFolder(), folder_);
+}
+
+TEST_F(EarlierInstallation, AFailedUninstallEndsTheAttemptBeforeAnyDownload) {
+  fixtures::PackageServer packages(FakePackageBytes());
+  S::DownloadUrl = Wide(packages.PackageUrl());
+  // An error, a failure and then a success: the first ends the attempt.
+  FakeRole uninstaller(L"UNINSTALLER",
+                       {"out Encode=UTF8\\nError=无法卸载\\n", "sleep 50", "out State=Fail\\n", "sleep 50",
+                        "out State=Success\\n"});
+  FakeRole setup(L"SETUP", {});
+  answers_ = {0};  // "安装最新版本"
+  onMessage_ = [&](const Shown&) { TestSupport::Settle(system_); };
+  Open();
+  ASSERT_TRUE(RunUntil([&] { return Closed(); }));
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[1].file, L"MessageBox1Wnd.xml");
+  EXPECT_EQ(shown_[1].text, L"安装程序检测到Pellux视频工具箱\r\n正在运行，请退出程序后再安装");
+  EXPECT_EQ(shown_[1].caption, L"温馨提示");
+  window_.reset();  // waits for the uninstaller
+  EXPECT_EQ(uninstaller.RecordedCommandLines().size(), 1u);
+  EXPECT_TRUE(packages.PackageRequests().empty());
+  EXPECT_TRUE(setup.RecordedCommandLines().empty());
 }
 
 TEST_F(EarlierInstallation, OpeningTheInstalledProductClosesTheInstaller) {
