@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/installer_settings.h"
+#include "round_figures.h"
 #include "download/curl_downloader.h"
 #include "fixtures/package_server.h"
 #include "support/modal_run.h"
@@ -147,21 +148,6 @@ Outcome DownloadWithAnimation(const std::wstring& url, const std::wstring& path)
   window.reset();
   TestSupport::Settle(system);
   return outcome;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Max(const std::vector<double>& values) {
-  return values.empty() ? -1 : *std::max_element(values.begin(), values.end());
-}
-
-double Min(const std::vector<double>& values) {
-  return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
 }
 
 }  // namespace

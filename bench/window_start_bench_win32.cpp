@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "round_figures.h"
+
 namespace {
 
 constexpr int kRounds = 5;
@@ -192,16 +194,6 @@ Start TimeStart(const std::wstring& program, const std::wstring& arguments, cons
   return start;
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double Best(const std::vector<double>& values) {
-  return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
-}
 
 bool WriteText(const std::wstring& path, const char* text) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -260,10 +252,10 @@ int main() {
   RemoveDirectoryW(folder.c_str());
   if (installerTimes.empty()) return 1;
   std::printf("  KelvraInstaller best %.0f, median %.0f; bare window best %.0f, median %.0f\n",
-              1000 * Best(installerTimes), 1000 * Median(installerTimes), 1000 * Best(bareTimes),
+              1000 * Min(installerTimes), 1000 * Median(installerTimes), 1000 * Min(bareTimes),
               1000 * Median(bareTimes));
   std::printf("  installer / bare window: best %.2f, median %.2f (target <= %.1f)\n",
-              Best(installerTimes) / Best(bareTimes), Median(installerTimes) / Median(bareTimes), kTarget);
+              Min(installerTimes) / Min(bareTimes), Median(installerTimes) / Median(bareTimes), kTarget);
   std::printf("  every program ended on WM_CLOSE: %s\n", allClosed ? "yes" : "no (ended through its handle)");
   return 0;
 }

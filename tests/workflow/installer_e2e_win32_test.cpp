@@ -19,6 +19,7 @@
 
 #include "app/install_record.h"
 #include "fixtures/collect_server.h"
+#include "fixtures/batch_decoding.h"
 #include "fixtures/package_server.h"
 #include "support/fake_package.h"
 #include "support/program_runner.h"
@@ -202,15 +203,7 @@ class InstallerEndToEnd : public ::testing::Test {
   // ("click 立即安装", "view 安装中", "task 下载器启动"); asked once the
   // installer has ended, as it delivers when it exits.
   std::vector<std::string> Funnel() const {
-    std::vector<std::string> funnel;
-    for (const Json::Value& record : collect_.Records()) {
-      const Json::Value& p = record["properties"];
-      const std::string event = record["event"].asString();
-      if (event == "QzEventTask") funnel.push_back("task " + p["qz_task_name"].asString());
-      if (event == "QzEventClick") funnel.push_back("click " + p["qz_name"].asString());
-      if (event == "QzEventView") funnel.push_back("view " + p["qz_name"].asString());
-    }
-    return funnel;
+    return fixtures::FunnelLines(collect_.Records());
   }
   static int Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));

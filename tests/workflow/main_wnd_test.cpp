@@ -17,6 +17,7 @@
 #include "app/event_helpers.h"
 #include "app/install_record.h"
 #include "app/installer_settings.h"
+#include "fixtures/batch_decoding.h"
 #include "fixtures/package_server.h"
 #include "install/install_events.h"
 #include "support/fake_package.h"
@@ -131,15 +132,7 @@ class MainWindow : public TrackerTest {
   // record ("task 下载器启动", "click 立即安装", "view 安装中").
   std::vector<std::string> Funnel() {
     StopAnalytics();
-    std::vector<std::string> funnel;
-    for (const Json::Value& record : server_.Records()) {
-      const Json::Value& p = record["properties"];
-      const std::string event = record["event"].asString();
-      if (event == "QzEventTask") funnel.push_back("task " + p["qz_task_name"].asString());
-      if (event == "QzEventClick") funnel.push_back("click " + p["qz_name"].asString());
-      if (event == "QzEventView") funnel.push_back("view " + p["qz_name"].asString());
-    }
-    return funnel;
+    return fixtures::FunnelLines(server_.Records());
   }
   // The reasons of the task events of that name, in order.
   std::vector<std::string> TaskReasons(const std::string& name) {
