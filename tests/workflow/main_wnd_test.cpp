@@ -382,6 +382,28 @@ TEST_F(MainWindow, ThirdPartyLauncherReportIsSentOnceAndTimersFollowTheSetup) {
   EXPECT_EQ(std::count(funnel.begin(), funnel.end(), "task 下载器启动"), 1);
 }
 
+TEST_F(MainWindow, AfterSuccessTheWindowComesToTheFrontOnceUnlessTheSetupSaysNot) {
+  for (const bool setupSaysNot : {false, true}) {
+    Open();
+    StartHeldAttempt();
+    JobEventMailbox& mailbox = *window_->Mailbox();
+    if (setupSaysNot) mailbox.Send(3007, 0, L"");
+    mailbox.Send(2003, 0, L"");
+    TestSupport::Settle(system_);
+    ASSERT_EQ(Page(), 3);
+    window_->GetNative()->Show(ShowCommand::Minimize);
+    system_.AdvanceClock(2999);
+    TestSupport::Settle(system_);
+    EXPECT_TRUE(window_->GetNative()->IsMinimized());
+    system_.AdvanceClock(1);  // the default 3000 ms
+    TestSupport::Settle(system_);
+    EXPECT_EQ(window_->GetNative()->IsMinimized(), setupSaysNot) << setupSaysNot;
+    window_.reset();
+    heldServer_.reset();
+    Utils::DeleteUserKeyTree(kInstallRecordKey);  // the success was recorded
+  }
+}
+
 TEST_F(MainWindow, AnAttemptEndsOnceThoughItsFailureComesTwice) {
   Open();
   StartHeldAttempt();
@@ -517,6 +539,7 @@ TEST_F(EarlierInstallation, ARunningProductIsReportedAndTheInstallerCloses) {
   ASSERT_EQ(shown_.size(), 1u);  // no update question
   EXPECT_EQ(shown_[0].file, L"MessageBox1Wnd.xml");
   EXPECT_EQ(shown_[0].text, L"安装程序检测到Pellux视频工具箱\r\n正在运行，请退出程序后再安装");
+  EXPECT_EQ(shown_[0].caption, L"温馨提示");
   running.CloseInput();
   EXPECT_TRUE(running.Wait(60000));
 }
