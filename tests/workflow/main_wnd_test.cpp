@@ -60,6 +60,7 @@ class MainWindow : public TrackerTest {
   MainWindow() {
     Utils::DeleteUserKeyTree(kInstallRecordKey);
     S::ApplyDefaults();
+    S::AppName = appName_;
     S::InstallerFileName = L"KelvraInstaller.exe";
     S::AnalyticsUrl = Wide(server_.Url());
     S::IsCheckNet = false;
@@ -150,6 +151,10 @@ class MainWindow : public TrackerTest {
   }
 
   TempFolder scratch_;
+  // A product name of this test's own: tests run side by side, and the
+  // window's running check looks at every program of the machine.
+  const std::wstring appName_ = L"PXVideoTools-" + scratch_.Path().filename().wstring();
+  ScopedEnv appNameForFakes_{L"KELVRA_FAKE_APP_NAME", appName_};
   ScopedEnv store_{L"KELVRA_REGISTRY_ROOT", scratch_.File(L"registry")};
   ScopedEnv appData_{L"APPDATA", scratch_.File(L"appdata")};
   ScopedEnv home_{L"HOME", scratch_.File(L"home")};
@@ -198,14 +203,14 @@ TEST_F(MainWindow, DefaultInstallDownloadsRunsRecordsAndStartsTheProduct) {
 
   // "UserStartup": the product starts when the user asks for it.
   // (Windows keeps the default folder between runs: an earlier run's mark goes.)
-  const std::wstring started = folder + kPathSeparator + L"PXVideoTools.started";
+  const std::wstring started = folder + kPathSeparator + S::AppName + L".started";
   Utils::RemoveFile(started);
   Click(L"openProduceBtn");
   EXPECT_TRUE(Closed());
   EXPECT_TRUE(RunUntil([&] { return Utils::FileExists(started); }));
   // The package is gone once the installer has ended at the latest.
   window_.reset();
-  EXPECT_FALSE(Utils::FileExists(folder + kPathSeparator + L"__Package_PXVideoTools.exe"));
+  EXPECT_FALSE(Utils::FileExists(folder + kPathSeparator + L"__Package_" + S::AppName + L".exe"));
 
   EXPECT_EQ(Funnel(), (std::vector<std::string>{"click 立即安装", "view 安装中", "task 下载器启动",
                                                 "task 开始下载大包", "task 大包下载完毕", "task 安装成功",
@@ -472,7 +477,7 @@ class EarlierInstallation : public MainWindow {
     folder_ = Folder(L"earlier");
     Utils::CreateOneFolder(folder_);
     CopyFakePackage(folder_ + kPathSeparator + L"uninst.ep");
-    CopyFakePackage(folder_ + kPathSeparator + L"PXVideoTools.exe");
+    CopyFakePackage(folder_ + kPathSeparator + S::AppName + L".exe");
     WriteInstallRecord(folder_, L"");
   }
   std::wstring folder_;
@@ -525,14 +530,14 @@ TEST_F(EarlierInstallation, OpeningTheInstalledProductClosesTheInstaller) {
   answers_ = {1};  // "打开软件"
   Open();
   ASSERT_TRUE(RunUntil([&] { return Closed(); }));
-  EXPECT_EQ(window_->ProductPath(), folder_ + kPathSeparator + L"PXVideoTools.exe");
+  EXPECT_EQ(window_->ProductPath(), folder_ + kPathSeparator + S::AppName + L".exe");
   EXPECT_TRUE(RunUntil([&] { return !product.RecordedCommandLines().empty(); }));
 }
 
 TEST_F(EarlierInstallation, ARunningProductIsReportedAndTheInstallerCloses) {
   FakeRole product(L"PRODUCT", {"wait-input"});
   Utils::ChildProcess running;
-  running.Start(L"\"" + folder_ + kPathSeparator + L"PXVideoTools.exe\"");
+  running.Start(L"\"" + folder_ + kPathSeparator + S::AppName + L".exe\"");
   ASSERT_TRUE(RunUntil([&] { return !product.RecordedCommandLines().empty(); }));
   Open();
   ASSERT_TRUE(RunUntil([&] { return Closed(); }));
