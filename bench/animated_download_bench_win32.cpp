@@ -21,6 +21,7 @@
 
 #include "app/installer_settings.h"
 #include "round_figures.h"
+#include "seconds_win32.h"
 #include "download/curl_downloader.h"
 #include "fixtures/package_server.h"
 #include "support/modal_run.h"
@@ -40,16 +41,6 @@ constexpr int kRounds = 5;
 constexpr DWORD kDownloadLimitMs = 300000;  // against a hang only
 constexpr double kTarget = 0.95;
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // User and kernel time of every thread of this process so far, in seconds.
 double ProcessCpuSeconds() {

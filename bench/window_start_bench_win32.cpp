@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "round_figures.h"
+#include "seconds_win32.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ constexpr DWORD kStartLimitMs = 30000;  // against a hang only
 constexpr DWORD kExitLimitMs = 15000;
 constexpr double kTarget = 1.5;
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::wstring ProgramFolder() {
   wchar_t path[MAX_PATH];
