@@ -23,7 +23,7 @@ std::vector<PartRange> SplitIntoParts(int64_t length) {
   return parts;
 }
 
-bool DigestHeldBytes(DownloadPartNode& part) {
+bool DigestHeldBytes(DownloadPartNode& part, const std::atomic<bool>* stop) {
   if (!part.digest || part.heldUndigested == 0) return part.digest != nullptr;
   FILE* file = Utils::OpenFileStream(part.path, L"rb");
   bool whole = file != nullptr;
@@ -32,6 +32,10 @@ bool DigestHeldBytes(DownloadPartNode& part) {
     unsigned char block[1024];
     int64_t left = part.heldUndigested;
     while (whole && left > 0) {
+      if (stop && stop->load()) {
+        whole = false;
+        break;
+      }
       const size_t wanted = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(sizeof block)));
       const size_t got = std::fread(block, 1, wanted, file);
       part.digest->Update(block, got);

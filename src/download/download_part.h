@@ -59,6 +59,7 @@ struct DownloadPartNode {
 size_t WritePart(char* data, size_t size, size_t count, void* node);
 
 // Reads the bytes the part file held when the attempt began into the part's
-// digest (once). False, and the part keeps no digest, when the part has none
-// or the file could not be read that far.
-bool DigestHeldBytes(DownloadPartNode& part);
+// digest (once). False, and the part keeps no digest, when the part has none,
+// the file could not be read that far, or `stop` was raised meanwhile (a
+// large resumed part is not read to its end for a downloader that is going).
+bool DigestHeldBytes(DownloadPartNode& part, const std::atomic<bool>* stop = nullptr);

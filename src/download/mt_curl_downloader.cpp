@@ -164,10 +164,12 @@ void CMTCurlDownloader::PrepareParts() {
     auto node = std::make_unique<DownloadPartNode>();
     node->path = PartPath(static_cast<int>(i));
     int64_t found = Utils::FileExists(node->path) ? Utils::FileSize(node->path).value_or(-1) : 0;
-    if (found < 0) found = 0;
-    if (found > ranges[i].size) {
-      // Longer than its range: not a prefix of it, so it starts afresh.
+    bool stale = false;
+    if (found < 0 || found > ranges[i].size) {
+      // Of unknown size, or longer than its range: not a known prefix of it,
+      // so it starts afresh (appending to it would shift every byte).
       Utils::RemoveFile(node->path);
+      stale = Utils::FileExists(node->path);
       found = 0;
     }
     node->received = found;
@@ -184,7 +186,8 @@ void CMTCurlDownloader::PrepareParts() {
     if (node->position > node->end) {
       node->status = DownloadPartNode::kComplete;
     } else {
-      node->file = Utils::OpenFileStream(node->path, L"ab+");
+      // A stale file that would not go would put its bytes before the range's.
+      node->file = stale ? nullptr : Utils::OpenFileStream(node->path, L"ab+");
       node->status = node->file ? DownloadPartNode::kWaiting : DownloadPartNode::kFileUnavailable;
     }
     parts_.push_back(std::move(node));
@@ -245,7 +248,7 @@ bool CMTCurlDownloader::getRealDownloadUrl(const std::string& url) {
 void CMTCurlDownloader::downloadThreadFun(CMTCurlDownloader* self, DownloadPartNode* part) {
   // A resumed first part's bytes go into the digest before the new ones;
   // here they are read while the other part is already receiving.
-  if (!self->Ending()) DigestHeldBytes(*part);
+  if (!self->Ending()) DigestHeldBytes(*part, &self->ending_);
   int result = self->downloadExe(part);
   int budget = kRetryBudget;
   while (result != 0 && budget > 0 && !self->Ending()) {

@@ -12,6 +12,7 @@
 
 #include "app/installer_settings.h"
 #include "download/download_part.h"
+#include "download/file_md5.h"
 #include "download/mt_curl_downloader.h"
 #include "download_test_support.h"
 #include "fixtures/collect_server.h"
@@ -152,6 +153,27 @@ TEST(DownloadPartWriter, WritesUpToThePartsLastByteAndRefusesTheRest) {
   char byte = 0;
   EXPECT_EQ(WritePart(&byte, 1, 1, &closed), 0u);  // no part file
   EXPECT_EQ(WritePart(&byte, 1, 1, nullptr), 0u);
+}
+
+// A resumed first part's held bytes go into the digest before any new one;
+// a downloader that is going stops the reading and keeps no digest.
+TEST(DownloadPartDigest, HeldBytesAreReadUnlessStopped) {
+  TempFolder folder;
+  std::string held(5000, '\0');
+  fixtures::PackageBytes(0, held.size(), held.data());
+  ASSERT_TRUE(Utils::WriteFileBytes(folder.File(L"part"), held));
+  for (const bool stopped : {false, true}) {
+    Md5Context digest;
+    DownloadPartNode node;
+    node.path = folder.File(L"part");
+    node.digest = &digest;
+    node.heldUndigested = static_cast<int64_t>(held.size());
+    const std::atomic<bool> stop{stopped};
+    EXPECT_EQ(DigestHeldBytes(node, &stop), !stopped);
+    EXPECT_EQ(node.digest == nullptr, stopped);
+    EXPECT_EQ(node.heldUndigested, 0);
+    if (!stopped) EXPECT_EQ(Md5Text(digest.Final()), GetFileMd5(folder.File(L"part")));
+  }
 }
 
 // Both parts are cut after 3.5 MiB of their 10 and then get only errors, so
