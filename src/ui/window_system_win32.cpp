@@ -238,6 +238,7 @@ class Win32Window final : public INativeWindowUI {
   ~Win32Window() override {
     *deleted_ = true;
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    ForgetRegion();
   }
 
   WindowHandle Handle() const override { return SkinUI::Handle(hwnd_); }
@@ -265,28 +266,32 @@ class Win32Window final : public INativeWindowUI {
     if (hwnd_) GetWindowRect(hwnd_, &r);
     return {r.left, r.top, r.right, r.bottom};
   }
+  // The window keeps a copy of the region it hands the system: the shadow
+  // asks about hundreds of points at once, and each question to the system
+  // about its copy is a round trip.
   void SetRoundRegion(const Rect& r, Size ellipse) override {
     if (!IsAlive()) return;
+    ForgetRegion();
     if (r.IsEmpty()) {
       SetWindowRgn(hwnd_, nullptr, TRUE);
       return;
     }
     HRGN region = CreateRoundRectRgn(r.left, r.top, r.right, r.bottom, ellipse.cx, ellipse.cy);
-    if (region && !SetWindowRgn(hwnd_, region, TRUE)) DeleteObject(region);  // the system owns it once set
+    if (!region) return;
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    if (copy && CombineRgn(copy, region, nullptr, RGN_COPY) == ERROR) {
+      DeleteObject(copy);
+      copy = nullptr;
+    }
+    if (!SetWindowRgn(hwnd_, region, TRUE)) {  // the system owns it once set
+      DeleteObject(region);
+      if (copy) DeleteObject(copy);
+      return;
+    }
+    region_ = copy;
   }
-  bool RegionContains(Point p) const override {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    const int kind = GetWindowRgn(hwnd_, region);
-    const bool inside = kind == ERROR || PtInRegion(region, p.x, p.y);
-    DeleteObject(region);
-    return inside;
-  }
-  bool HasRegion() const override {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    const bool has = GetWindowRgn(hwnd_, region) != ERROR;
-    DeleteObject(region);
-    return has;
-  }
+  bool RegionContains(Point p) const override { return !region_ || PtInRegion(region_, p.x, p.y); }
+  bool HasRegion() const override { return region_ != nullptr; }
   void Invalidate(const Rect& r) override {
     if (!IsAlive()) return;
     RECT area{r.left, r.top, r.right, r.bottom};
@@ -405,9 +410,15 @@ class Win32Window final : public INativeWindowUI {
   bool alive_ = false, sizeSeen_ = false;
 
  private:
+  void ForgetRegion() {
+    if (region_) DeleteObject(region_);
+    region_ = nullptr;
+  }
+
   std::shared_ptr<bool> deleted_ = std::make_shared<bool>(false);
   std::vector<Win32Edit*> edits_;
   DibSection dib_;
+  HRGN region_ = nullptr;  // our copy of the window's region
 };
 
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
