@@ -26,7 +26,7 @@ struct PictureCase {
 std::vector<PictureCase> PictureList() {
   std::vector<PictureCase> cases;
   const auto add = [&](const std::wstring& stem, std::initializer_list<const wchar_t*> suffixes, int w, int h,
-                       int type = 6) {
+                       int type = 3) {
     for (const wchar_t* suffix : suffixes) cases.push_back({stem + suffix + L".png", w, h, type});
   };
   add(L"res/common/closebtn", {L"1", L"2", L"3"}, 24, 24);
@@ -36,18 +36,18 @@ std::vector<PictureCase> PictureList() {
   add(L"res/mainWnd/backBtn", {L"1", L"2", L"3"}, 64, 30);
   add(L"res/mainWnd/bg", {L"1", L"2", L"3", L"4"}, 600, 400);
   add(L"res/mainWnd/chDirBtn", {L"1", L"2", L"3"}, 81, 36);
-  add(L"res/mainWnd/customeBtn", {L"1", L"2"}, 16, 16, 3);
+  add(L"res/mainWnd/customeBtn", {L"1", L"2"}, 16, 16);
   add(L"res/mainWnd/experienceBtn", {L"1", L"2", L"3"}, 200, 46);
   add(L"res/mainWnd/installBtn", {L"1", L"2", L"3"}, 200, 46);
   add(L"res/mainWnd/finished", {L""}, 80, 80);
   add(L"res/mainWnd/installDirEdit", {L""}, 340, 36);
   add(L"res/mainWnd/installPrg", {L"1", L"2"}, 520, 8);
-  add(L"res/mainWnd/logo", {L""}, 296, 58);
+  add(L"res/mainWnd/logo", {L""}, 296, 58, 6);  // the only one past 256 colours
   add(L"res/mainWnd/tipLbl", {L""}, 120, 36);
   for (int frame = 0; frame < 25; ++frame) {
     wchar_t name[64];
     std::swprintf(name, 64, L"res/mainWnd/installBtnAnimate/%03d.png", frame);
-    cases.push_back({name, 160, 160, 6});
+    cases.push_back({name, 160, 160, 3});  // 256 colours chosen for it
   }
   add(L"res/MessageBoxWnd/ico", {L"Network", L"Quest", L"Warn"}, 40, 40);
   return cases;
@@ -125,7 +125,11 @@ TEST_F(SkinPictures, PagesShareOneBackgroundAndTheAnimationMoves) {
   for (int frame = 0; frame < 25; ++frame) {
     wchar_t name[64];
     std::swprintf(name, 64, L"res/mainWnd/installBtnAnimate/%03d.png", frame);
-    frames.emplace(Decoded(name).pixels.Pixels(), frame);
+    const TImage image = Decoded(name);
+    // Its chosen colours never turn the clear surround into a faint veil.
+    EXPECT_EQ(image.pixels.Pixels().front(), 0u) << frame;
+    EXPECT_EQ(image.pixels.Pixels().back(), 0u) << frame;
+    frames.emplace(image.pixels.Pixels(), frame);
   }
   EXPECT_EQ(frames.size(), 25u);  // no two frames alike
 }

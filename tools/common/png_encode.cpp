@@ -51,7 +51,9 @@ std::vector<uint8_t> Encode(int width, int height, uint8_t colourType, const std
       alphas.push_back(palette[i + 3]);
     }
     Chunk(png, "PLTE", colours);
-    Chunk(png, "tRNS", alphas);
+    // Entries past the last see-through one are opaque without saying so.
+    while (!alphas.empty() && alphas.back() == 255) alphas.pop_back();
+    if (!alphas.empty()) Chunk(png, "tRNS", alphas);
   }
   Chunk(png, "IDAT", packed);
   Chunk(png, "IEND", {});

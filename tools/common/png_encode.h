@@ -1,5 +1,6 @@
 // PNG files for the build's generated pictures: 8-bit RGBA, or 8-bit palette
-// with per-entry alpha. One IDAT, every row with filter 0; zlib does the rest.
+// with per-entry alpha where an entry is not opaque. One IDAT, every row with
+// filter 0; zlib does the rest.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -41,7 +41,7 @@ void AddLoadingFrames(Pictures& pictures) {
   for (int frame = 0; frame < kFrames; ++frame) {
     char name[64];
     std::snprintf(name, sizeof name, "res/mainWnd/installBtnAnimate/%03d.png", frame);
-    pictures.push_back({name, Frame(frame)});
+    pictures.push_back({name, Frame(frame), true});  // 256 colours are plenty for a spinner
   }
 }
 

@@ -63,7 +63,7 @@ Canvas BackButton(int state) {
   return canvas;
 }
 
-// The custom-install link's arrow (one colour, so a palette picture).
+// The custom-install link's arrow, in one colour.
 Canvas LinkArrow(Rgba colour) {
   Canvas canvas(16, 16);
   canvas.Fill(Polyline({{6.5f, 4.5f}, {10, 8}, {6.5f, 11.5f}}, 1.5f), colour);
@@ -145,8 +145,8 @@ void AddMainWindowPictures(Pictures& pictures) {
   states("backBtn", BackButton);
   pictures.push_back({"res/mainWnd/Cb1.png", CheckBox(false)});
   pictures.push_back({"res/mainWnd/Cb2.png", CheckBox(true)});
-  pictures.push_back({"res/mainWnd/customeBtn1.png", LinkArrow(Hex(0xFF606178)), true});
-  pictures.push_back({"res/mainWnd/customeBtn2.png", LinkArrow(Hex(0xFF282A43)), true});
+  pictures.push_back({"res/mainWnd/customeBtn1.png", LinkArrow(Hex(0xFF606178))});
+  pictures.push_back({"res/mainWnd/customeBtn2.png", LinkArrow(Hex(0xFF282A43))});
   pictures.push_back({"res/mainWnd/installDirEdit.png", FolderField()});
   pictures.push_back({"res/mainWnd/installPrg1.png", Progress(false)});
   pictures.push_back({"res/mainWnd/installPrg2.png", Progress(true)});

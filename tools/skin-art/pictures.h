@@ -11,7 +11,10 @@ namespace Art {
 struct Picture {
   std::string name;  // under the skin folder, "/" between folders
   Canvas canvas;
-  bool palette = false;  // written as a palette PNG
+  // Drawn with more than 256 colours but written with 256 chosen to fit
+  // (smooth animation frames); a picture of 256 colours or fewer is always
+  // written with its own palette.
+  bool quantize = false;
 };
 
 using Pictures = std::vector<Picture>;

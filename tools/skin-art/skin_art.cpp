@@ -4,31 +4,23 @@
 //   skin-art SKIN-FOLDER [CONTACT-SHEET.png]
 #include <cstdio>
 #include <filesystem>
-#include <map>
+#include <optional>
 
 #include "common/png_encode.h"
 #include "skin-art/contact_sheet.h"
+#include "skin-art/palette.h"
 #include "skin-art/pictures.h"
 
 namespace {
 
+// A palette picture wherever 256 colours hold it, RGBA otherwise.
 std::vector<uint8_t> Encode(const Art::Picture& picture) {
   const Art::Canvas& canvas = picture.canvas;
   const std::vector<uint8_t> rgba = canvas.ToRgba8();
-  if (!picture.palette) return Art::EncodePngRgba(canvas.Width(), canvas.Height(), rgba);
-  std::vector<uint8_t> palette, indices;
-  std::map<uint32_t, uint8_t> known;
-  for (size_t i = 0; i < rgba.size(); i += 4) {
-    const uint32_t key = rgba[i] << 24 | rgba[i + 1] << 16 | rgba[i + 2] << 8 | rgba[i + 3];
-    auto found = known.find(key);
-    if (found == known.end()) {
-      if (known.size() == 256) throw std::runtime_error(picture.name + " has more than 256 colours");
-      found = known.emplace(key, static_cast<uint8_t>(known.size())).first;
-      palette.insert(palette.end(), &rgba[i], &rgba[i] + 4);
-    }
-    indices.push_back(found->second);
-  }
-  return Art::EncodePngPalette(canvas.Width(), canvas.Height(), palette, indices);
+  std::optional<Art::IndexedPicture> indexed =
+      picture.quantize ? Art::QuantizedPalette(rgba) : Art::ExactPalette(rgba);
+  if (!indexed) return Art::EncodePngRgba(canvas.Width(), canvas.Height(), rgba);
+  return Art::EncodePngPalette(canvas.Width(), canvas.Height(), indexed->palette, indexed->indices);
 }
 
 }  // namespace
