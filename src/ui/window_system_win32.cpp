@@ -547,7 +547,9 @@ class Win32WindowSystem final : public IWindowSystemUI {
     info.hwndOwner = Hwnd(owner);
     info.pszDisplayName = path;
     info.lpszTitle = title.c_str();
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    // The new-style dialog alone: a choice without a file-system path (a
+    // virtual folder) is answered below as no choice.
+    info.ulFlags = BIF_NEWDIALOGSTYLE;
     // The new-style dialog needs COM on the calling thread.
     const Utils::ComApartment com;
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
