@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/crash_filter.h"
+#include "app/diag_log.h"
 #include "app/event_helpers.h"
 #include "app/installer_settings.h"
 #include "app/single_instance_guard.h"
@@ -33,7 +34,8 @@ int InstallerMain(void* instance) {
   SkinUI::CWndShadow::Initialize();
 
   std::optional<CMainWnd> mainWnd(std::in_place);
-  RunMainWindow(*mainWnd, L"Pellux视频工具箱");
+  const bool shown = RunMainWindow(*mainWnd, L"Pellux视频工具箱");
+  if (!shown) DIAG_LOG(L"the main window could not be opened\r\n");
 
   // The window object goes before libcurl: its install job waits for the
   // downloaders that still use it. The tracker is stopped whatever the
@@ -42,5 +44,5 @@ int InstallerMain(void* instance) {
   mainWnd.reset();
   curl_global_cleanup();
   guard.Release();
-  return 0;
+  return shown ? 0 : 1;  // a window never shown is no success
 }

@@ -437,25 +437,25 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* self) {
         // joined file's own. Without it the file is read once more.
         const std::string actual = streamed ? Md5Text(self->digest_.Final()) : GetFileMd5(self->path_);
         if (actual.size() == 32 && actual != self->expectedMd5_) {
-          self->callback_(DL_CODE_MD5_NOTICE, 0, L"mtcurl文件md5校验失败");
+          self->Notify(DL_CODE_MD5_NOTICE, 0, L"mtcurl文件md5校验失败");
           Utils::RemoveFile(self->path_);
           self->ReleaseParts();
           if (!self->retried_) {
             self->retried_ = true;
             DIAG_LOG(L"finish recv, md5 chaek failed retry once.\r\n");
-            self->callback_(DL_CODE_RETRY, 0, L"LibCurl");
+            self->Notify(DL_CODE_RETRY, 0, L"LibCurl");
           } else {
             DIAG_LOG(L"finish recv, md5 chaek failed and retry failed.\r\n");
-            self->callback_(DL_CODE_FAIL, 0, L"LibCurl");
+            self->Notify(DL_CODE_FAIL, 0, L"LibCurl");
           }
           return;
         }
       } else {
-        self->callback_(DL_CODE_MD5_NOTICE, 0, L"mtcurl获取url-md5失败");
+        self->Notify(DL_CODE_MD5_NOTICE, 0, L"mtcurl获取url-md5失败");
       }
       DIAG_LOG(L"finish recv\r\n");
       self->ReleaseParts();
-      self->callback_(DL_CODE_SUCCESS, 0, L"LibCurl");
+      self->Notify(DL_CODE_SUCCESS, 0, L"LibCurl");
       return;
     }
     failure = CURLE_WRITE_ERROR;  // the parts are gone; the next attempt starts over
@@ -470,12 +470,12 @@ void CMTCurlDownloader::waitForFinishThreadFun(CMTCurlDownloader* self) {
   if (last == 0) self->RemovePartFiles();
   if (!self->retried_) {
     self->retried_ = true;
-    self->callback_(DL_CODE_RETRY, failure, L"LibCurl");
+    self->Notify(DL_CODE_RETRY, failure, L"LibCurl");
   } else {
     {
       std::lock_guard lock(self->mutex_);
       self->lastPercentage_ = 0;
     }
-    self->callback_(DL_CODE_FAIL, failure, L"LibCurl");
+    self->Notify(DL_CODE_FAIL, failure, L"LibCurl");
   }
 }

@@ -70,6 +70,11 @@ class CMTCurlDownloader : public CDownloader {
   bool Launch(Body body);
   void ThreadEnded();
   bool Ending() const { return ending_.load(); }
+  // The finishing thread's notifications: none once destruction has begun
+  // (the join and the digest of a large package take a while).
+  void Notify(int code, double value, const wchar_t* text) const {
+    if (!Ending()) callback_(code, value, text);
+  }
 
   std::vector<std::unique_ptr<DownloadPartNode>> parts_;
   DownloadCallback callback_;

@@ -109,6 +109,7 @@ void CWinDownloader::WorkerBody(void* downloader) {
         break;  // going away: no more attempts
       } else {
         self->pause_(kRetryPause);
+        if (self->bindCallback_.Cancelled()) break;  // went away during the pause
       }
     }
     if (!done) self->callback_(DL_CODE_FAIL, static_cast<double>(static_cast<int32_t>(result)), L"URLDownloadToFile");

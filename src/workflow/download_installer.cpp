@@ -22,6 +22,7 @@ std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 CDownloadInstaller::CDownloadInstaller(DownloadCallback window) : window_(std::move(window)) {}
 
 CDownloadInstaller::~CDownloadInstaller() {
+  ending_ = true;
   // The stages call one another (the uninstaller starts the download, the
   // download starts the setup): the uninstaller goes first, then the
   // downloader, then the setup runner, each waiting for its worker.
@@ -86,7 +87,9 @@ void CDownloadInstaller::Start() {
 
   // An earlier attempt's uninstaller goes first (waiting for it), so its copy
   // is free to be replaced.
+  replacingUninstaller_ = true;
   uninstaller_.reset();
+  replacingUninstaller_ = false;
   uninstallEnded_ = false;
   uninstaller_ = StartEarlierUninstall(
       choices.uninstallerPath,
@@ -120,7 +123,7 @@ void CDownloadInstaller::OnDownloadEvent(int code, double value, const std::wstr
       break;
     case DL_CODE_SUCCESS:
       DIAG_LOG(L"DOWNLOAD_SUCCESS\r\n");
-      installer_->StartSetup();
+      if (!ending_) installer_->StartSetup();
       DIAG_LOG(L"DL_CODE_SUCCESS\r\n");
       break;
     case DL_CODE_FAIL:
@@ -129,7 +132,7 @@ void CDownloadInstaller::OnDownloadEvent(int code, double value, const std::wstr
       break;
     case DL_CODE_RETRY:
       DIAG_LOG(L"DL_CODE_RETRY\r\n");
-      downloader_->StartDownload();
+      if (!ending_) downloader_->StartDownload();
       break;
     default:
       break;
@@ -156,6 +159,15 @@ void CDownloadInstaller::OnSetupEvent(int code, double value, const std::wstring
 }
 
 void CDownloadInstaller::OnUninstallEvent(int code, double value, const std::wstring& text) {
+  // Only the current step's first result counts: an earlier attempt's
+  // uninstaller reporting while it is replaced, or a failure after the step
+  // has ended (a success that already started the download), would end an
+  // attempt that goes on without the window.
+  const bool failure = code == UNIST_CODE_FAIL || code == UNIST_CODE_ERROR;
+  if (replacingUninstaller_ || (failure && uninstallEnded_)) {
+    DIAG_LOG(L"uninstaller event %d after its step ended: ignored\r\n", code);
+    return;
+  }
   window_(code, value, text);
   switch (code) {
     case UNIST_CODE_START:
@@ -167,7 +179,7 @@ void CDownloadInstaller::OnUninstallEvent(int code, double value, const std::wst
     case UNIST_CODE_SUCCESS:
       DIAG_LOG(L"UNIST_CODE_SUCCESS\r\n");
       // A failure already ended the attempt, or the download already runs.
-      if (!uninstallEnded_.exchange(true)) downloader_->StartDownload();
+      if (!uninstallEnded_.exchange(true) && !ending_) downloader_->StartDownload();
       break;
     case UNIST_CODE_FAIL:
       DIAG_LOG(L"UNIST_CODE_FAIL\r\n");

@@ -65,4 +65,10 @@ class CDownloadInstaller {
   // or it succeeded and the download started): later events of it start
   // nothing.
   std::atomic<bool> uninstallEnded_{false};
+  // While an earlier attempt's uninstaller is stopped and awaited.
+  std::atomic<bool> replacingUninstaller_{false};
+  // Set first in destruction: a stage that reports while the stages are
+  // being destroyed starts no further stage (the one it would start may
+  // already be gone).
+  std::atomic<bool> ending_{false};
 };

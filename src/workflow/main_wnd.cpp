@@ -325,7 +325,12 @@ MessageResult CMainWnd::HandleCustomMessage(uint32_t message, uintptr_t wParam, 
   }
   if (message == kCheckEarlierMessage) {
     handled = true;
-    CheckEarlierInstallationAtOpen();
+    // Once, as the window opens: the same message from anyone else later
+    // (mid-install, say) must not ask again.
+    if (!earlierChecked_) {
+      earlierChecked_ = true;
+      CheckEarlierInstallationAtOpen();
+    }
     return 0;
   }
   return CSkinFrame::HandleCustomMessage(message, wParam, lParam, handled);

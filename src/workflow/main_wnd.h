@@ -128,6 +128,7 @@ class CMainWnd : public SkinUI::CSkinFrame {
   InstallRecord record_;
   InstallerPrivileges privileges_;
   bool hasRecord_ = false;
+  bool earlierChecked_ = false;  // the earlier-installation check has run
 
   // What the job reported.
   std::wstring installFolder_;
@@ -158,6 +159,7 @@ class CMainWnd : public SkinUI::CSkinFrame {
 // 249 characters.
 std::wstring FormatProgressText(const std::wstring& format, int percent);
 
-// Opens the window, centred, and runs it until it is gone. POSIX has no
-// display to show it on: nothing is opened there.
-void RunMainWindow(CMainWnd& window, const std::wstring& caption);
+// Opens the window, centred, and runs it until it is gone; false when it
+// could not be opened (an unreadable skin, say). POSIX has no display to
+// show it on: nothing is opened there, and that is no failure.
+bool RunMainWindow(CMainWnd& window, const std::wstring& caption);

@@ -1,3 +1,3 @@
 #include "workflow/main_wnd.h"
 
-void RunMainWindow(CMainWnd&, const std::wstring&) {}
+bool RunMainWindow(CMainWnd&, const std::wstring&) { return true; }

@@ -1,7 +1,8 @@
 #include "workflow/main_wnd.h"
 
-void RunMainWindow(CMainWnd& window, const std::wstring& caption) {
-  if (!window.Open(0, caption)) return;
+bool RunMainWindow(CMainWnd& window, const std::wstring& caption) {
+  if (!window.Open(0, caption)) return false;
   window.CenterWindow();
   window.ShowModal();
+  return true;
 }

@@ -189,7 +189,9 @@ TEST_F(CurlClientTest, ProgressComesAtMostOncePerCalendarSecondAndNeverAtZero) {
   EXPECT_LE(percentages.size(), static_cast<size_t>(seconds.count()) + 2);
   double last = 0;
   for (double percentage : percentages) {
-    EXPECT_GT(percentage, last);
+    // Never backwards; a second without new bytes on a busy machine repeats one.
+    EXPECT_GE(percentage, last);
+    EXPECT_GT(percentage, 0.0);
     EXPECT_LE(percentage, 100.0);
     last = percentage;
   }

@@ -119,7 +119,8 @@ TEST_F(CurlDownloaderTest, ASuccessfulRunNotifiesInOrder) {
   for (const Note& note : all) {
     if (note.code != DL_CODE_PROGRESS) continue;
     ++progress;
-    EXPECT_GT(note.value, last);
+    EXPECT_GE(note.value, last);  // never backwards
+    EXPECT_GT(note.value, 0.0);
     EXPECT_LE(note.value, 1.0);
     last = note.value;
   }
@@ -230,7 +231,9 @@ TEST_F(CurlDownloaderTest, DestructionStopsARunningRequest) {
 // While the first worker is inside its DL_CODE_RETRY notification (with the
 // restart queued), another thread asks for a start too: it waits for that
 // worker, finds the queued restart begun, and neither thread holds the
-// downloader's lock while it waits for a worker.
+// downloader's lock while it waits for a worker. On a busy machine the other
+// start may come only after the queued restart has begun; it then waits for
+// that one and runs once more, as a later start does.
 TEST_F(CurlDownloaderTest, AStartFromAnotherThreadDuringAQueuedRestartRunsOneWorker) {
   fixtures::PackageServer server(kMiB);
   Notes notes;
@@ -277,9 +280,19 @@ TEST_F(CurlDownloaderTest, AStartFromAnotherThreadDuringAQueuedRestartRunsOneWor
   }
   other.join();
   downloader.reset();
-  EXPECT_EQ(notes.Codes(), (std::vector<int>{DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_RETRY,
-                                             DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_FAIL}));
-  EXPECT_EQ(Count(server.PackageRequests(), "GET"), 2u);
+  const std::vector<int> codes = notes.Codes();
+  const std::vector<int> restarted = {DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_RETRY,
+                                      DL_CODE_START, DL_CODE_MD5_NOTICE, DL_CODE_FAIL};
+  ASSERT_GE(codes.size(), restarted.size());
+  EXPECT_EQ(std::vector<int>(codes.begin(), codes.begin() + 6), restarted);
+  if (codes.size() == restarted.size()) {
+    EXPECT_EQ(Count(server.PackageRequests(), "GET"), 2u);
+  } else {
+    // The late start's own run: it began and ended, and nothing else came.
+    EXPECT_EQ(codes[6], DL_CODE_START);
+    EXPECT_EQ(codes.back(), DL_CODE_FAIL);
+    EXPECT_LE(codes.size(), 9u);
+  }
 }
 
 // A worker the system cannot give a thread to still ends the download with

@@ -424,12 +424,14 @@ TEST_F(MTCurlDownloaderTest, AFailedDiscoveryFailsRightAfterTheStart) {
     const size_t headsBefore = Count(server.PackageRequests(), "HEAD");
     Notes notes;
     {
+      // Back to ready however this case ends, so later tests are not refused.
+      const std::unique_ptr<bool, void (*)(bool*)> ready(&InstallerSettings::CurlReady,
+                                                         [](bool* flag) { *flag = true; });
       CMTCurlDownloader downloader(notes.Callback(), Wide(url), Destination());
       notes.RestartOnRetry(&downloader);
       downloader.StartDownload();
       ASSERT_TRUE(notes.WaitForEnds(1)) << c.fault;
     }
-    InstallerSettings::CurlReady = true;
     const auto all = notes.All();
     ASSERT_EQ(all.size(), 2u) << c.fault;
     EXPECT_EQ(all[0].code, DL_CODE_START);

@@ -501,6 +501,30 @@ TEST_F(EarlierInstallation, UpdatingUninstallsFirstThenInstallsIntoTheRecordedFo
   ASSERT_EQ(setups.size(), 1u);
   EXPECT_NE(setups[0].find(L"/D=" + folder_), std::wstring::npos) << Narrow(setups[0]);
   EXPECT_EQ(window_->InstallFolder(), folder_);
+
+  // The check belongs to the window's opening: the same message later asks nothing.
+  window_->PostMessage(CMainWnd::kCheckEarlierMessage);
+  TestSupport::Settle(system_);
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(Page(), 3);
+}
+
+// A success that already started the download is the uninstall step's
+// result: a failure printed after it changes nothing.
+TEST_F(EarlierInstallation, AFailureAfterTheUninstallersSuccessLeavesTheInstallGoing) {
+  fixtures::PackageServer packages(FakePackageBytes());
+  S::DownloadUrl = Wide(packages.PackageUrl());
+  FakeRole uninstaller(L"UNINSTALLER",
+                       {"out Encode=UTF8\\nState=Success\\n", "sleep 50", "out Error=无法卸载\\nState=Fail\\n"});
+  FakeRole setup(L"SETUP", {});
+  answers_ = {0};  // "安装最新版本"
+  Open();
+  ASSERT_TRUE(RunUntil([&] { return Page() == 3; })) << "page " << Page();
+  window_.reset();  // waits for every stage
+  EXPECT_EQ(shown_.size(), 1u);  // the update question alone
+  EXPECT_EQ(setup.RecordedCommandLines().size(), 1u);
+  EXPECT_TRUE(Utils::FileExists(folder_ + kPathSeparator + L"set.ini"));  // recorded as installed
+  EXPECT_EQ(TaskReasons("安装成功").size(), 1u);
 }
 
 TEST_F(EarlierInstallation, AFailedUninstallEndsTheAttemptBeforeAnyDownload) {
