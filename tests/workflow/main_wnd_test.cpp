@@ -11,6 +11,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <regex>
 #include <thread>
 
 #include "analytics/tracker_fixture.h"
@@ -283,8 +284,11 @@ TEST_F(MainWindow, DownloadFailureAsksAndARetrySucceeds) {
     Utils::ComApartment com;
     network = Utils::CheckNetwork();
   }
-  EXPECT_NE(reports[0].find("；4.缓存读写权限=可读；5.服务器连接状态code=" + std::to_string(network)), std::string::npos)
-      << reports[0];
+  // Every field in its place: the downloader's code and text, the folder's
+  // free gigabytes with two decimals, the access, the connectivity answer.
+  const std::regex whole("1\\.code=-?[0-9]+；2\\.msg=[^；]*；3\\.缓存磁盘容量=[0-9]+\\.[0-9]{2}G；"
+                         "4\\.缓存读写权限=可读；5\\.服务器连接状态code=" + std::to_string(network));
+  EXPECT_TRUE(std::regex_match(reports[0], whole)) << reports[0];
 }
 
 TEST_F(MainWindow, DigestMismatchEndsWithTheQuestionAndNothingInstalled) {
@@ -422,6 +426,47 @@ TEST_F(MainWindow, AnAttemptEndsOnceThoughItsFailureComesTwice) {
   EXPECT_EQ(shown_[0].text, L"first");
   EXPECT_EQ(Page(), 0);
   EXPECT_EQ(TaskReasons("安装失败原因").size(), 1u);
+}
+
+// Refused before anything is downloaded: a folder that cannot be made, and
+// (where the test can set the system's answer) a poor connection.
+TEST_F(MainWindow, AnInstallIsRefusedBeforeAnyDownload) {
+  const struct {
+    const char* name;
+    bool unmakeableFolder;
+    std::optional<Utils::ConnectivityReading> reading;
+    const wchar_t* message;
+  } cases[] = {
+      {"folder", true, std::nullopt, L"无效路径"},
+      {"no connectivity", false, Utils::ConnectivityReading{0, false},
+       L"当前网络环境较差，请在网络通畅时进行安装"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reading && !SetTestConnectivity(c.reading)) continue;  // the real system answers here
+    fixtures::PackageServer packages(FakePackageBytes());
+    S::DownloadUrl = Wide(packages.PackageUrl());
+    S::IsCheckNet = c.reading.has_value();
+    FakeRole setup(L"SETUP", {});
+    shown_.clear();
+    Open();
+    std::wstring folder = Control(L"installDirEdit")->GetText();
+    if (c.unmakeableFolder) {
+      const std::wstring file = Folder(L"a-file");
+      ASSERT_TRUE(Utils::WriteFileBytes(file, "not a folder"));
+      folder = file + kPathSeparator + L"PXVideoTools";
+    }
+    window_->BeginInstall(folder, true, true);
+    ASSERT_TRUE(RunUntil([&] { return !shown_.empty(); }));
+    TestSupport::Settle(system_);
+    EXPECT_EQ(shown_[0].file, L"MessageBox2Wnd.xml");
+    EXPECT_EQ(shown_[0].text, c.message);
+    EXPECT_NE(Page(), 2);
+    window_.reset();
+    EXPECT_TRUE(packages.PackageRequests().empty());
+    EXPECT_TRUE(setup.RecordedCommandLines().empty());
+    SetTestConnectivity(Utils::ConnectivityReading{0x40, true});
+  }
 }
 
 TEST_F(MainWindow, OneAttemptAtATime) {
