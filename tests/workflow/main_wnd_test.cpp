@@ -554,6 +554,25 @@ TEST_F(EarlierInstallation, UpdatingUninstallsFirstThenInstallsIntoTheRecordedFo
   EXPECT_EQ(Page(), 3);
 }
 
+// Asked to install anew (-insnew=true): no question, the uninstaller and
+// then the install into the recorded folder with both shortcuts.
+TEST_F(EarlierInstallation, InstallingAnewAsksNothingAndUpdatesTheRecordedFolder) {
+  fixtures::PackageServer packages(FakePackageBytes());
+  S::DownloadUrl = Wide(packages.PackageUrl());
+  S::InsNew = true;
+  FakeRole uninstaller(L"UNINSTALLER", {});
+  FakeRole setup(L"SETUP", {});
+  Open();
+  ASSERT_TRUE(RunUntil([&] { return Page() == 3; })) << "page " << Page();
+  window_.reset();
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(uninstaller.RecordedCommandLines().size(), 1u);
+  const std::vector<std::wstring> setups = setup.RecordedCommandLines();
+  ASSERT_EQ(setups.size(), 1u);
+  EXPECT_NE(setups[0].find(L"/D=" + folder_), std::wstring::npos) << Narrow(setups[0]);
+  EXPECT_NE(setups[0].find(L" -dsc=true -ssc=true"), std::wstring::npos) << Narrow(setups[0]);
+}
+
 // A success that already started the download is the uninstall step's
 // result: a failure printed after it changes nothing.
 TEST_F(EarlierInstallation, AFailureAfterTheUninstallersSuccessLeavesTheInstallGoing) {
