@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,21 @@ class InstallerEndToEnd : public ::testing::Test {
   std::vector<std::string> Funnel() const {
     return fixtures::FunnelLines(collect_.Records());
   }
+  // The window's own download failure reports (the downloader's notices
+  // carry the same name): every field in its place.
+  std::vector<std::string> WindowFailureReports() const {
+    static const std::regex whole("1\\.code=-?[0-9]+；2\\.msg=[^；]*；3\\.缓存磁盘容量=[0-9]+\\.[0-9]{2}G；"
+                                  "4\\.缓存读写权限=可读；5\\.服务器连接状态code=[0-9]+");
+    std::vector<std::string> reports;
+    for (const Json::Value& record : collect_.Records()) {
+      const std::string reason = record["properties"]["qz_reason"].asString();
+      if (record["properties"]["qz_task_name"].asString() == "下载失败原因" && reason.rfind("1.code=", 0) == 0) {
+        EXPECT_TRUE(std::regex_match(reason, whole)) << reason;
+        reports.push_back(reason);
+      }
+    }
+    return reports;
+  }
   static int Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
   }
@@ -351,6 +367,7 @@ TEST_F(InstallerEndToEnd, DownloadFailureAsksAndRetryingInstalls) {
   EXPECT_EQ(Count(funnel, "task 下载器启动"), 1);
   EXPECT_EQ(Count(funnel, "task 开始下载大包"), 2);
   EXPECT_GE(Count(funnel, "task 下载失败原因"), 1);
+  EXPECT_EQ(WindowFailureReports().size(), 1u);
   EXPECT_EQ(Count(funnel, "task 大包下载完毕"), 1);
   ASSERT_FALSE(funnel.empty());
   EXPECT_EQ(funnel.back(), "task 安装成功");
@@ -384,6 +401,7 @@ TEST_F(InstallerEndToEnd, DigestMismatchLaterKeepsTheFirstPageAndNothingInstalle
   EXPECT_FALSE(Utils::FileExists(Package(defaultFolder_)));
   const std::vector<std::string> funnel = Funnel();
   EXPECT_GE(Count(funnel, "task 下载失败原因"), 1);
+  EXPECT_EQ(WindowFailureReports().size(), 1u);
   EXPECT_EQ(Count(funnel, "task 大包下载完毕"), 0);
   EXPECT_EQ(Count(funnel, "task 安装成功"), 0);
   ASSERT_FALSE(funnel.empty());
