@@ -35,8 +35,10 @@ std::wstring AppDataStateFolder() {
 
 std::wstring AnalyticsStateFile() { return Joined(AppDataStateFolder(), L"QZUsageAnalytics.ini"); }
 
+std::wstring InstallSettingsFile(const std::wstring& installFolder) { return Joined(installFolder, L"set.ini"); }
+
 void WriteLocalStateFiles(const std::wstring& installFolder) {
-  const std::wstring settings = Joined(installFolder, L"set.ini");
+  const std::wstring settings = InstallSettingsFile(installFolder);
   // Refused (null) by run times without that locale, which then keep theirs.
   std::setlocale(LC_ALL, "en_GB.UTF-8");
 

@@ -11,6 +11,9 @@ std::wstring AppDataStateFolder();
 // AppDataStateFolder's "QZUsageAnalytics.ini".
 std::wstring AnalyticsStateFile();
 
+// The folder's "set.ini".
+std::wstring InstallSettingsFile(const std::wstring& installFolder);
+
 // Writes "APPStore", "AppName" and a fresh "DeviceID" into "set.ini" of the
 // folder, and, when the state folder can be created, "QZUsageAnalyticsIni"
 // there and the local time as "UpdateTime" into the state file. Failures are

@@ -530,9 +530,14 @@ void CMainWnd::OnJobEvent(const JobEvent& event) {
     case DL_CODE_MD5_NOTICE:
       ReportFailureText(L"下载失败原因", event.value, event.text);
       break;
-    case IST_CODE_START:
+    case IST_CODE_START: {
+      // The package may read the file while it installs, so it is written
+      // now; one this attempt makes goes again if the package fails.
+      const std::wstring settings = InstallSettingsFile(installFolder_);
+      settingsMadeByAttempt_ = Utils::FileExists(settings) ? L"" : settings;
       WriteLocalStateFiles(installFolder_);
       break;
+    }
     case IST_CODE_PROGRESS:
       ShowInstallProgress(event.value);
       break;
@@ -547,6 +552,8 @@ void CMainWnd::OnJobEvent(const JobEvent& event) {
     case IST_CODE_FAIL:
       if (attempt_ != Attempt::Running) break;
       attempt_ = Attempt::Idle;
+      if (!settingsMadeByAttempt_.empty()) Utils::RemoveFile(settingsMadeByAttempt_);  // nothing half-installed
+      settingsMadeByAttempt_.clear();
       ReportFailureText(L"安装失败原因", event.value, event.text);
       ShowMessage(L"MessageBox2Wnd.xml", event.text.empty() ? L"安装失败" : event.text, kNotice);
       if (WindowGone()) break;

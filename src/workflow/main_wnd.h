@@ -132,6 +132,7 @@ class CMainWnd : public SkinUI::CSkinFrame {
 
   // What the job reported.
   std::wstring installFolder_;
+  std::wstring settingsMadeByAttempt_;  // "set.ini" when this attempt created it
   std::wstring productPath_;
   std::wstring reportedUninstaller_;
   std::wstring startPage_;

@@ -317,6 +317,7 @@ TEST_F(MainWindow, SetupFailureShowsItsTextAndReturnsToTheFirstPage) {
   S::DownloadUrl = Wide(packages.PackageUrl());
   FakeRole setup(L"SETUP", {"out Encode=UTF8\\n", "out Progress=80\\n", "out Error=磁盘写入失败\\n", "exit 3"});
   Open();
+  const std::wstring folder = Control(L"installDirEdit")->GetText();
   Click(L"defaultInstallBtn");
   ASSERT_TRUE(RunUntil([&] { return !shown_.empty(); }));
   TestSupport::Settle(system_);
@@ -330,6 +331,8 @@ TEST_F(MainWindow, SetupFailureShowsItsTextAndReturnsToTheFirstPage) {
   InstallRecord record;
   ReadInstallRecord(record);
   EXPECT_TRUE(record.InstallPath.empty());
+  // The settings file written for the package as it started goes with it.
+  EXPECT_FALSE(Utils::FileExists(folder + kPathSeparator + L"set.ini"));
   EXPECT_EQ(TaskReasons("安装失败原因"), std::vector<std::string>{":1.code=1000；2.msg=磁盘写入失败"});
 }
 

@@ -1,0 +1,157 @@
+// The faults a network, a server or a package throws at a real install, one
+// run of the real KelvraInstaller.exe each: the user clicks "立即安装" and
+// the run must end as promised. A download that cannot be had ends in the
+// network question ("稍后再试" then keeps the first page); a package that
+// fails shows its message and the first page again; a fault the downloader
+// can ride out (a slow server, a stall, cut connections) ends installed with
+// the package's exact bytes. Nothing half-installed is left: no record, no
+// settings file, no package or part files. The table of scenarios and
+// outcomes is in docs/decisions.md ("Faults, end to end").
+#include "workflow/installer_e2e_win32.h"
+
+#include <functional>
+#include <optional>
+
+#include "download/file_md5.h"
+
+namespace {
+
+using namespace e2e;
+
+enum class Outcome { Installed, NetworkQuestion, SetupMessage };
+
+struct Fault {
+  const char* name;
+  int downloadType;  // 1 one connection, 3 two segments
+  std::function<void(fixtures::PackageServer&)> arrange;
+  std::vector<std::string> setupScript;  // empty: the fake setup installs
+  Outcome outcome;
+  // The message shown for a failing package; not compared when absent.
+  std::optional<std::string> setupMessage;
+  bool serverGoesMidway = false;
+  int redirects = 0;  // hops before the package (more than libcurl follows: no end)
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+// An error text far past the longest line the installer keeps (8192 bytes):
+// the message shows the line's first bytes, one word far wider than the
+// dialog, which the system lays out as it will (so only that it came is checked).
+const std::string kHugeError(100000, 'E');
+
+const Fault kFaults[] = {
+    {"head_404", 1, [](fixtures::PackageServer& s) { s.AnswerHeadWith(404); }, {}, Outcome::NetworkQuestion, std::nullopt},
+    {"get_500", 1, [](fixtures::PackageServer& s) { s.AnswerGetWith(500); }, {}, Outcome::NetworkQuestion, std::nullopt},
+    {"redirects_without_end", 1, [](fixtures::PackageServer&) {}, {}, Outcome::NetworkQuestion, std::nullopt, false, 40},
+    {"slow_server", 1, [](fixtures::PackageServer& s) { s.Throttle(3u << 20); }, {}, Outcome::Installed, std::nullopt},
+    {"stall_mid_body", 3, [](fixtures::PackageServer& s) { s.StallGetsAfter(1u << 20, 2); }, {},
+     Outcome::Installed, std::nullopt},
+    {"cut_three_times", 1, [](fixtures::PackageServer& s) { s.CutGetsAfter(3u << 20, 3); }, {},
+     Outcome::Installed, std::nullopt},
+    {"cut_three_times_segmented", 3, [](fixtures::PackageServer& s) { s.CutGetsAfter(2u << 20, 3); }, {},
+     Outcome::Installed, std::nullopt},
+    {"server_gone_midway", 1, [](fixtures::PackageServer& s) { s.Throttle(1u << 20); }, {},
+     Outcome::NetworkQuestion, std::nullopt, true},
+    {"setup_fails", 1, [](fixtures::PackageServer&) {}, {"out Encode=UTF8\\n", "out State=Fail\\n", "exit 1"},
+     Outcome::SetupMessage, "安装包安装失败"},
+    {"setup_prints_a_huge_error", 1, [](fixtures::PackageServer&) {},
+     {"out Encode=UTF8\\n", "out Progress=30\\n", "out Error=" + kHugeError + "\\n", "exit 2"},
+     Outcome::SetupMessage, std::nullopt},
+};
+
+class InstallerFaults : public InstallerEndToEnd, public ::testing::WithParamInterface<Fault> {
+ protected:
+  // What no failed run may leave in the folder it was to install into.
+  void ExpectNothingHalfInstalled() {
+    EXPECT_TRUE(Record().InstallPath.empty());
+    EXPECT_FALSE(Utils::FileExists(defaultFolder_ + L"\\set.ini"));
+    EXPECT_FALSE(Utils::FileExists(defaultFolder_ + L"\\PXVideoTools.exe"));
+    for (const wchar_t* leftover : {L"", L".part", L"_0", L"_1"})
+      EXPECT_FALSE(Utils::FileExists(Package(defaultFolder_) + leftover)) << Narrow(leftover);
+  }
+};
+
+TEST_P(InstallerFaults, EndsAsPromised) {
+  const Fault& fault = GetParam();
+  std::optional<fixtures::PackageServer> packages(std::in_place, FakePackageBytes());
+  fault.arrange(*packages);
+  const std::string md5 = packages->Md5();
+  std::optional<FakeRole> setup;
+  setup.emplace(L"SETUP", fault.setupScript);
+  const std::string url = fault.redirects ? packages->RedirectUrl(fault.redirects) : packages->PackageUrl();
+  Start(Wide(url), {L"-downloadtype=" + std::to_wstring(fault.downloadType)});
+  const WindowHandle main = Window(L"MainWnd");
+  ASSERT_NE(main, 0u);
+  ClickAt(main, MainWnd::kDefaultInstall);
+
+  if (fault.serverGoesMidway) {
+    ASSERT_TRUE(WaitUntil([&] {
+      for (const auto& request : packages->PackageRequests())
+        if (request.bodyBytes > 0) return true;
+      return false;
+    }));
+    packages.reset();  // mid-body: every later connection is refused
+  }
+
+  switch (fault.outcome) {
+    case Outcome::Installed: {
+      ASSERT_TRUE(WaitUntil([&] { return !Record().InstallPath.empty(); }));
+      ASSERT_TRUE(WaitUntilPainted(main));
+      Shot(main, Wide(std::string("fault-") + fault.name + "-finished"));
+      ClickAt(main, MainWnd::kClose);
+      EXPECT_EQ(ExitCode(), 0);
+      EXPECT_EQ(Record().InstallPath, defaultFolder_);
+      EXPECT_TRUE(Utils::FileExists(defaultFolder_ + L"\\set.ini"));
+      // The fake setup installs itself as the product: the bytes it ran from
+      // are the download's, whole and in order.
+      EXPECT_EQ(GetFileMd5(defaultFolder_ + L"\\PXVideoTools.exe"), md5);
+      EXPECT_FALSE(Utils::FileExists(Package(defaultFolder_)));
+      EXPECT_EQ(setup->RecordedCommandLines().size(), 1u);
+      const std::vector<std::string> funnel = Funnel();
+      ASSERT_FALSE(funnel.empty());
+      EXPECT_EQ(funnel.back(), "task 安装成功");
+      EXPECT_EQ(Count(funnel, "task 大包下载完毕"), 1);
+      break;
+    }
+    case Outcome::NetworkQuestion: {
+      const WindowHandle question = Window(L"NetworkTipWnd");
+      ASSERT_NE(question, 0u);
+      ExpectShows(question, L"NetworkTipWnd.xml", L"当前网络环境较差，请在网络通畅时进行重试", L"");
+      Shot(question, Wide(std::string("fault-") + fault.name + "-question"));
+      ClickAt(question, kNetworkLater);
+      ASSERT_TRUE(Gone(question));
+      EXPECT_TRUE(TestSupport::WaitForColour(main, MainWnd::kLogo, MainWnd::kLogoBlue));  // the first page
+      CloseAsking(main);
+      EXPECT_EQ(ExitCode(), 0);
+      EXPECT_TRUE(setup->RecordedCommandLines().empty());
+      ExpectNothingHalfInstalled();
+      const std::vector<std::string> funnel = Funnel();
+      EXPECT_EQ(WindowFailureReports().size(), 1u);
+      EXPECT_EQ(Count(funnel, "task 大包下载完毕"), 0);
+      EXPECT_EQ(Count(funnel, "task 安装成功"), 0);
+      break;
+    }
+    case Outcome::SetupMessage: {
+      const WindowHandle message = Window(L"MessageBox2Wnd");
+      ASSERT_NE(message, 0u);
+      if (fault.setupMessage) ExpectShows(message, L"MessageBox2Wnd.xml", Wide(*fault.setupMessage), L"温馨提示");
+      Shot(message, Wide(std::string("fault-") + fault.name + "-message"));
+      ClickAt(message, kMessage2Close);
+      ASSERT_TRUE(Gone(message));
+      EXPECT_TRUE(TestSupport::WaitForColour(main, MainWnd::kLogo, MainWnd::kLogoBlue));
+      CloseAsking(main);
+      EXPECT_EQ(ExitCode(), 0);
+      EXPECT_EQ(setup->RecordedCommandLines().size(), 1u);
+      ExpectNothingHalfInstalled();
+      const std::vector<std::string> funnel = Funnel();
+      EXPECT_EQ(Count(funnel, "task 安装失败原因"), 1);
+      EXPECT_EQ(Count(funnel, "task 安装成功"), 0);
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, InstallerFaults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+}  // namespace
