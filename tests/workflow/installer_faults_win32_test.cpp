@@ -9,6 +9,7 @@
 // outcomes is in docs/decisions.md ("Faults, end to end").
 #include "workflow/installer_e2e_win32.h"
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -153,5 +154,80 @@ TEST_P(InstallerFaults, EndsAsPromised) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, InstallerFaults, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Writes into `path` until the disk holds no more; the bytes written.
+uint64_t FillDisk(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  const std::string block(1u << 20, 'F');
+  uint64_t total = 0;
+  DWORD written = 0;
+  while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0)
+    total += written;
+  CloseHandle(file);
+  return total;
+}
+
+// The disk fills up after the installer's 1 GiB check has passed, while the
+// header request is held: the download fails where it writes, is asked
+// about as any failed download is, and leaves nothing on the full disk. The
+// small file system is mounted by scripts/with-small-disk (as root).
+TEST_F(InstallerEndToEnd, ADiskThatFillsUpEndsInTheNetworkQuestionAndLeavesNothing) {
+  const char* mounted = std::getenv("KELVRA_SMALL_DISK");
+  if (!mounted || !*mounted) GTEST_SKIP() << "no small file system here (scripts/with-small-disk needs root)";
+  std::wstring disk = L"Z:" + Wide(mounted);
+  std::replace(disk.begin(), disk.end(), L'/', L'\\');
+  const std::wstring chosen = disk + L"\\inst";
+  const std::wstring folder = chosen + L"\\PXVideoTools";
+  const std::wstring filler = disk + L"\\filler";
+
+  fixtures::PackageServer packages(FakePackageBytes());
+  packages.StallHeads(std::chrono::seconds(5));
+  packages.Throttle(1u << 20);
+  FakeRole setup(L"SETUP", {});
+  Start(Wide(packages.PackageUrl()));
+  const WindowHandle main = Window(L"MainWnd");
+  ASSERT_NE(main, 0u);
+  ClickAt(main, MainWnd::kCustom);
+  ASSERT_TRUE(TestSupport::WaitForColour(main, MainWnd::kFolderButton, MainWnd::kFolderButtonBlue));
+  ClickAt(main, MainWnd::kFolderEdit);
+  WindowHandle edit = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    edit = TestSupport::FindChild(main, L"Edit");
+    return edit && IsWindowVisible(reinterpret_cast<HWND>(edit));
+  }));
+  EXPECT_EQ(TestSupport::TypeInto(edit, chosen), chosen);
+  ASSERT_TRUE(WaitUntilPainted(main));
+  ClickAt(main, MainWnd::kCustomInstall);
+
+  // The header request arrives once the space was found sufficient.
+  ASSERT_TRUE(WaitUntil([&] { return !packages.PackageRequests().empty(); }));
+  EXPECT_GT(FillDisk(filler), 1000u << 20);
+
+  const WindowHandle question = Window(L"NetworkTipWnd");
+  ASSERT_NE(question, 0u);
+  ExpectShows(question, L"NetworkTipWnd.xml", L"当前网络环境较差，请在网络通畅时进行重试", L"");
+  Shot(question, L"fault-full-disk-question");
+  ClickAt(question, kNetworkLater);
+  ASSERT_TRUE(Gone(question));
+  ASSERT_TRUE(WaitUntilPainted(main));
+  CloseAsking(main);
+  EXPECT_EQ(ExitCode(), 0);
+  Utils::RemoveFile(filler);
+
+  EXPECT_TRUE(setup.RecordedCommandLines().empty());
+  EXPECT_TRUE(Record().InstallPath.empty());
+  for (const wchar_t* leftover : {L"", L".part", L"_0", L"_1"})
+    EXPECT_FALSE(Utils::FileExists(Package(folder) + leftover)) << Narrow(leftover);
+  EXPECT_FALSE(Utils::FileExists(folder + L"\\set.ini"));
+  const std::vector<std::string> reports = WindowFailureReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("1.code=23；", 0), 0u) << reports[0];  // libcurl's write error
+  EXPECT_EQ(Count(Funnel(), "task 安装成功"), 0);
+}
 
 }  // namespace
