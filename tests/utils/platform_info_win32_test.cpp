@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "analytics/device_identity.h"
 #include "app/installer_settings.h"
 #include "utils/platform_info.h"
@@ -25,29 +27,39 @@ Reference FromRtlGetVersion() {
   return {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
 }
 
-// Windows 10 and later keep the numbers as values of their own; the build is
-// text.
+// Windows 10 and later keep major and minor as numbers of their own (their
+// "CurrentVersion" text stays "6.3"); earlier systems only as that text.
 Reference FromRegistry() {
   constexpr wchar_t kKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+  const auto text = [&](const wchar_t* name) {
+    wchar_t value[64] = {};
+    DWORD size = sizeof value;
+    return RegGetValueW(HKEY_LOCAL_MACHINE, kKey, name, RRF_RT_REG_SZ, nullptr, value, &size) == ERROR_SUCCESS
+               ? std::wstring(value)
+               : std::wstring();
+  };
   Reference reference;
   DWORD size = sizeof(DWORD);
-  RegGetValueW(HKEY_LOCAL_MACHINE, kKey, L"CurrentMajorVersionNumber", RRF_RT_REG_DWORD, nullptr,
-               &reference.major, &size);
-  size = sizeof(DWORD);
-  RegGetValueW(HKEY_LOCAL_MACHINE, kKey, L"CurrentMinorVersionNumber", RRF_RT_REG_DWORD, nullptr,
-               &reference.minor, &size);
-  wchar_t build[32] = {};
-  size = sizeof build;
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, kKey, L"CurrentBuildNumber", RRF_RT_REG_SZ, nullptr, build, &size) ==
-      ERROR_SUCCESS)
-    reference.build = static_cast<DWORD>(wcstoul(build, nullptr, 10));
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, kKey, L"CurrentMajorVersionNumber", RRF_RT_REG_DWORD, nullptr,
+                   &reference.major, &size) == ERROR_SUCCESS) {
+    size = sizeof(DWORD);
+    RegGetValueW(HKEY_LOCAL_MACHINE, kKey, L"CurrentMinorVersionNumber", RRF_RT_REG_DWORD, nullptr,
+                 &reference.minor, &size);
+  } else {
+    const std::wstring version = text(L"CurrentVersion");
+    wchar_t* end = nullptr;
+    reference.major = static_cast<DWORD>(wcstoul(version.c_str(), &end, 10));
+    if (*end == L'.') reference.minor = static_cast<DWORD>(wcstoul(end + 1, nullptr, 10));
+  }
+  reference.build = static_cast<DWORD>(wcstoul(text(L"CurrentBuildNumber").c_str(), nullptr, 10));
   return reference;
 }
 
 TEST(PlatformInfoWin32, RealVersionIsReadAndNamedAsTheSystemReportsIt) {
   Utils::SetWindowsVersionReaderForTesting(nullptr);
   const Reference rtl = FromRtlGetVersion();
-  ASSERT_GE(rtl.major, 10u) << "Wine reports Windows 10 or later";
+  // Wine reports Windows 7 or later; the XP route is for 5.x and unknown.
+  ASSERT_GE(rtl.major, 6u);
   const Reference registry = FromRegistry();
   EXPECT_EQ(registry.major, rtl.major);
   EXPECT_EQ(registry.minor, rtl.minor);
