@@ -2,46 +2,47 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app/diag_output.h"
 
 namespace {
 
-// An observer and its context, published together as one pointer: a line
-// never meets one call's observer with another call's context. It goes when
-// the last line that uses it is done, and says so.
+// An observer and its context, published together through one pointer: a
+// line never meets one call's observer with another call's context.
 struct DiagTap {
-  DiagTap(DiagObserver observer, void* context) : observer(observer), context(context) {}
-  ~DiagTap() { released->store(true, std::memory_order_release); }
-  DiagTap(const DiagTap&) = delete;
-  DiagTap& operator=(const DiagTap&) = delete;
-
   const DiagObserver observer;
   void* const context;
-  const std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
 };
 
-std::atomic<std::shared_ptr<const DiagTap>> g_tap;
+std::atomic<const DiagTap*> g_tap{nullptr};
+// Lines between taking the pointer and being done with its pair. Sequentially
+// consistent with the pointer: a line counted after a change takes the new pair.
+std::atomic<int> g_observing{0};
+
+std::mutex g_setting;                // changes, one at a time; lines never take it
+std::unique_ptr<const DiagTap> g_owned;  // the published pair, under g_setting
 
 }  // namespace
 
 void SetDiagObserver(DiagObserver observer, void* context) {
-  std::shared_ptr<const DiagTap> previous =
-      g_tap.exchange(observer ? std::make_shared<const DiagTap>(observer, context) : nullptr);
-  if (previous) {
-    // Lines being observed hold the previous pair; once it is gone, so is
-    // every use of its context, which the caller may then free.
-    const std::shared_ptr<std::atomic<bool>> released = previous->released;
-    previous.reset();
-    while (!released->load(std::memory_order_acquire)) std::this_thread::yield();
-  }
+  const std::lock_guard lock(g_setting);
+  std::unique_ptr<const DiagTap> next;
+  if (observer) next = std::make_unique<const DiagTap>(DiagTap{observer, context});
+  g_tap.store(next.get());
+  // Once no line is being observed, none holds the previous pair: it and its
+  // context may go.
+  while (g_observing.load() != 0) std::this_thread::yield();
+  g_owned = std::move(next);
   WatchDiagChannel(observer != nullptr);
 }
 
 bool PassToDiagObserver(const wchar_t* text) {
-  const std::shared_ptr<const DiagTap> tap = g_tap.load();
-  if (!tap) return false;
-  tap->observer(text, tap->context);
-  return true;
+  if (!g_tap.load(std::memory_order_relaxed)) return false;  // the common case: nobody observes
+  ++g_observing;
+  const DiagTap* tap = g_tap.load();
+  if (tap) tap->observer(text, tap->context);
+  --g_observing;
+  return tap != nullptr;
 }
