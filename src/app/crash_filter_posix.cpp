@@ -21,6 +21,7 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 int requestPipe[2] = {-1, -1};
 int donePipe[2] = {-1, -1};
 std::atomic<bool> entered{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler's flag must not lock");
 
 void Reporter() {
   char byte;
@@ -39,6 +40,8 @@ long long NowMilliseconds() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// Everything here and in CrashFilter is async-signal-safe; all that
+// allocates or locks runs on the reporter thread.
 void OnFatalSignal(int signalNumber) {
   CrashFilter(nullptr);
   struct sigaction action {};

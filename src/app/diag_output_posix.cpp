@@ -6,7 +6,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -15,7 +14,6 @@
 
 #include "app/diag_log.h"
 #include "app/diag_output.h"
-#include "app/diag_tap.h"
 #include "utils/text_convert.h"
 
 int CountFormattedWide(const wchar_t* format, va_list args) {
@@ -36,21 +34,10 @@ int FormatWide(wchar_t* buffer, size_t size, const wchar_t* format, va_list args
   return vswprintf(buffer, size, format, args);
 }
 
-namespace {
-std::atomic<DiagObserver> g_observer{nullptr};
-std::atomic<void*> g_context{nullptr};
-}  // namespace
-
-void SetDiagObserver(DiagObserver observer, void* context) {
-  g_context = context;
-  g_observer = observer;
-}
+void WatchDiagChannel(bool) {}
 
 void EmitDiagText(const wchar_t* text) {
-  if (const DiagObserver observer = g_observer.load()) {
-    observer(text, g_context.load());
-    return;
-  }
+  if (PassToDiagObserver(text)) return;
   static const bool toStandardError = [] {
     const char* value = std::getenv("KELVRA_DIAG");
     return value && *value;

@@ -5,5 +5,7 @@
 
 using DiagObserver = void (*)(const wchar_t* text, void* context);
 
-// A null observer stops observing.
+// A null observer stops observing. Once this returns, the observer it
+// replaced is no longer running and is never called again, so its context may
+// go (not to be called from inside an observer).
 void SetDiagObserver(DiagObserver observer, void* context);

@@ -51,12 +51,15 @@ std::wstring DefaultInstallFolder(const InstallRecord& record, InstallerPrivileg
   // An intact earlier installation keeps its folder.
   if (!record.InstallPath.empty() && Utils::FileExists(record.UnInstallEp))
     return record.InstallPath;
+  return NewInstallFolder(privileges);
+}
 
+std::wstring NewInstallFolder(const InstallerPrivileges& privileges, SpecialFolderLookup specialFolder) {
   std::wstring base, appData;
   if (privileges.ConsoleUserIsAdmin && privileges.ProcessIsAdmin && Utils::GetAppDataFolder(appData))
     base = Joined(appData, L"kelvra");
-  else if (!Utils::GetSpecialFolder(Utils::kCsidlProgramFilesX86, base))
-    Utils::GetSpecialFolder(Utils::kCsidlProgramFiles, base);
+  else if (!specialFolder(Utils::kCsidlProgramFilesX86, base))
+    specialFolder(Utils::kCsidlProgramFiles, base);
   // Without any base the bare product name is proposed; the user can change it.
   return base.empty() ? std::wstring(kProductFolder) : Joined(base, kProductFolder);
 }

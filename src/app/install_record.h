@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "utils/special_folders.h"
+
 extern const wchar_t kInstallRecordKey[];  // "Software\KelvraSoft\PXVideoTools"
 
 struct InstallRecord {
@@ -26,10 +28,19 @@ void ReadInstallRecord(InstallRecord& record);
 // uninstaller stays as it was.
 void WriteInstallRecord(const std::wstring& installFolder, const std::wstring& reportedUninstaller);
 
-// The recorded folder when its uninstaller is still there; otherwise a new
-// folder: under the application-data folder for an administrator at the
-// console running as administrator, else under program files.
+// The recorded folder when its uninstaller is still there; otherwise
+// NewInstallFolder with the privileges found now.
 std::wstring DefaultInstallFolder(const InstallRecord& record, InstallerPrivileges& privileges);
+
+// Answers as Utils::GetSpecialFolder does.
+using SpecialFolderLookup = bool (*)(int csidl, std::wstring& path);
+
+// The product's folder in "kelvra" under the application-data folder for an
+// administrator at the console running as administrator when that folder is
+// known; else in the 32-bit program files folder, else in program files
+// (the 32-bit one is unknown on 32-bit Windows); else the bare product name.
+std::wstring NewInstallFolder(const InstallerPrivileges& privileges,
+                              SpecialFolderLookup specialFolder = Utils::GetSpecialFolder);
 
 // Whether both texts name the same folder (see Utils::RelativeFolderPath).
 bool IsSameFolder(const std::wstring& first, const std::wstring& second);

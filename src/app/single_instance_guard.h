@@ -1,5 +1,6 @@
 // Refuses a second copy of the installer in the same logon session: a named
-// mutex on Windows, an exclusive lock on a per-user lock file on POSIX.
+// mutex on Windows, an exclusive lock on a lock file in the user's private
+// folder on POSIX.
 #pragma once
 #include <string>
 

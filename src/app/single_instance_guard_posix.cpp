@@ -1,31 +1,27 @@
-// The lock file lives in the user's runtime folder (one per logon session),
-// or in /tmp with the user id in its name.
+// The lock file lives in the user's private folder, where no other user can
+// create it first; it is opened without following a link and taken only when
+// it is a file of this user's.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "app/single_instance_guard.h"
+#include "utils/private_folder.h"
 #include "utils/text_convert.h"
 
-namespace {
-
-std::string LockFilePath(const std::wstring& name) {
-  const std::string file = Utils::WideToNarrow(name, Utils::kUtf8CodePage);
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) return std::string(runtime) + "/" + file + ".lock";
-  return "/tmp/" + file + "-" + std::to_string(getuid()) + ".lock";
-}
-
-}  // namespace
-
 bool SingleInstanceGuard::Take() {
-  const int fd = open(LockFilePath(name_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const std::wstring folder = Utils::UserPrivateFolder();
+  if (folder.empty()) return false;
+  const std::string path = Utils::WideToNarrow(folder + name_ + L".lock", Utils::kUtf8CodePage);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+      flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     return false;
   }

@@ -24,6 +24,13 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path);
 // Replaces the file's contents (creating it; the folder must exist).
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
+// The same all at once: the bytes go to a new file beside it, which then
+// takes its name, so a failed write leaves the old contents whole and a
+// reader never sees half. A file we may not write is left alone. POSIX: a
+// link at the path is replaced, not followed, and the new file keeps the old
+// one's permission bits.
+bool ReplaceFileBytes(const std::wstring& path, const std::string& bytes);
+
 // C runtime streams and file operations on wide paths: a path is never
 // squeezed through the ANSI code page, so a folder named in another script
 // still works. Mode as for fopen, e.g. L"rb", L"ab+". Null on failure, errno set.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,17 @@ namespace Utils {
 namespace {
 
 std::string Narrow(const std::wstring& path) { return WideToNarrow(path, kUtf8CodePage); }
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -61,14 +73,30 @@ std::optional<std::string> ReadFileBytes(const std::wstring& path) {
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   const int fd = open(Narrow(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<size_t>(put);
-  }
-  return close(fd) == 0 && done == bytes.size();
+  const bool written = WriteAll(fd, bytes);
+  return close(fd) == 0 && written;
+}
+
+bool ReplaceFileBytes(const std::wstring& path, const std::string& bytes) {
+  const std::string target = Narrow(path);
+  struct stat old {};
+  const bool exists = lstat(target.c_str(), &old) == 0;
+  if (exists && S_ISREG(old.st_mode) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return false;
+  // Unique per process and call, so writers of the same file never share one.
+  static std::atomic<unsigned> serial{0};
+  const std::string temporary =
+      target + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".new";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, bytes);
+  if (written && exists && S_ISREG(old.st_mode)) written = fchmod(fd, old.st_mode & 0777) == 0;
+  // On the disk before it takes the name: a crash then leaves old or new, never an empty file.
+  written = written && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (written && rename(temporary.c_str(), target.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
 }
 
 FILE* OpenFileStream(const std::wstring& path, const wchar_t* mode) {
@@ -98,14 +126,8 @@ bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
   if (unlink(Narrow(to).c_str()) != 0 && errno != ENOENT) return false;
   const int fd = open(Narrow(to).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
   if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes->size()) {
-    const ssize_t put = write(fd, bytes->data() + done, bytes->size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<size_t>(put);
-  }
-  const bool written = close(fd) == 0 && done == bytes->size();
+  const bool put = WriteAll(fd, *bytes);
+  const bool written = close(fd) == 0 && put;
   if (!written) unlink(Narrow(to).c_str());
   return written;
 }

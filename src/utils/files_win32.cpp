@@ -6,6 +6,20 @@
 #include "utils/files.h"
 
 namespace Utils {
+namespace {
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+    DWORD put = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &put, nullptr) || put == 0) return false;
+    done += put;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool FileExists(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -48,14 +62,26 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-    DWORD put = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &put, nullptr) || put == 0) break;
-    done += put;
-  }
-  return CloseHandle(file) && done == bytes.size();
+  const bool written = WriteAll(file, bytes);
+  return CloseHandle(file) && written;
+}
+
+bool ReplaceFileBytes(const std::wstring& path, const std::string& bytes) {
+  // Unique per process and call, so writers of the same file never share one.
+  static LONG serial = 0;
+  const std::wstring temporary = path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(InterlockedIncrement(&serial)) + L".new";
+  const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
+  const bool closed = CloseHandle(file);
+  // A read-only file refuses to be replaced, as it refuses to be written.
+  if (written && closed &&
+      MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  DeleteFileW(temporary.c_str());
+  return false;
 }
 
 FILE* OpenFileStream(const std::wstring& path, const wchar_t* mode) {

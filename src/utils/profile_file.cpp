@@ -248,7 +248,7 @@ bool ProfileFile::WriteString(const std::wstring& path, const std::wstring& sect
   // A file that is there but cannot be read is not replaced.
   if (!before && FileExists(path)) return false;
   const std::optional<std::string> after = WithString(before, section, key, value);
-  return after && WriteFileBytes(path, *after);
+  return after && ReplaceFileBytes(path, *after);
 }
 
 }  // namespace Utils

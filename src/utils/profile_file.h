@@ -37,8 +37,9 @@ class ProfileFile {
                                                const std::wstring& section,
                                                const std::wstring& key, const std::wstring& value);
 
-  // The same on a file; false when the entry is refused or the file cannot be
-  // written (a missing folder is not created).
+  // The same on a file, replaced whole (ReplaceFileBytes), so a failed write
+  // keeps the old settings; false when the entry is refused or the file
+  // cannot be written (a missing folder is not created).
   static bool WriteString(const std::wstring& path, const std::wstring& section,
                           const std::wstring& key, const std::wstring& value);
 

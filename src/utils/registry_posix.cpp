@@ -3,9 +3,6 @@
 // outside [a-z0-9_-] written as %XX, so no name can climb out of the store.
 // A value is a file "<escaped name>.value": its type as 4 little-endian bytes,
 // then its data; it is replaced by renaming, so a reader never sees half.
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -86,15 +83,7 @@ bool WriteUserValue(const std::wstring& key, const std::wstring& name, const Reg
   std::string bytes;
   for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((value.type >> shift) & 0xFF);
   bytes += value.bytes;
-  const std::wstring target = ValueFile(folders->back(), name);
-  const std::wstring temporary = target + L"." + std::to_wstring(getpid()) + L".new";
-  if (!WriteFileBytes(temporary, bytes)) return false;
-  if (std::rename(WideToNarrow(temporary, kUtf8CodePage).c_str(),
-                  WideToNarrow(target, kUtf8CodePage).c_str()) != 0) {
-    std::remove(WideToNarrow(temporary, kUtf8CodePage).c_str());
-    return false;
-  }
-  return true;
+  return ReplaceFileBytes(ValueFile(folders->back(), name), bytes);
 }
 
 bool DeleteUserKeyTree(const std::wstring& key) {

@@ -4,15 +4,17 @@
 
 #include "utils/files.h"
 #include "utils/module_path.h"
+#include "utils/private_folder.h"
 
 namespace Utils {
 
 const wchar_t kWorkFolderName[] = L"~KelvraTemp.92482B06FB471E17";
 
 int GetWorkFolder(wchar_t (&buffer)[kWorkPathChars]) {
-  const std::wstring temp = SystemTempFolder();
-  if (temp.empty()) return 1;
-  const std::wstring folder = temp + kWorkFolderName + kPathSeparator;
+  // Another user must not be able to swap what the installer runs from here.
+  const std::wstring base = UserPrivateFolder();
+  if (base.empty()) return 1;
+  const std::wstring folder = base + kWorkFolderName + kPathSeparator;
   if (folder.size() >= kWorkPathChars) return 1;
   if (!FolderExists(folder) && !CreateOneFolder(folder)) return 1;
   std::copy(folder.begin(), folder.end(), buffer);

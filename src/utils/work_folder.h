@@ -1,5 +1,6 @@
-// The installer's private work folder under the system's temporary folder
-// (shared by every run), and creating a folder with its missing parents.
+// The installer's work folder in the user's private folder (Windows: the
+// system's temporary folder; shared by every run), and creating a folder with
+// its missing parents.
 #pragma once
 #include <string>
 
@@ -9,8 +10,9 @@ inline constexpr size_t kWorkPathChars = 260;  // buffers of the system's path l
 extern const wchar_t kWorkFolderName[];        // "~KelvraTemp.92482B06FB471E17"
 
 // 0 with the folder's path (with its trailing separator) in `buffer`, created
-// when missing; 1 when it neither exists nor can be created (or the path would
-// not fit the buffer), the buffer then untouched.
+// when missing; 1 when it neither exists nor can be created (or there is no
+// private folder, or the path would not fit the buffer), the buffer then
+// untouched.
 int GetWorkFolder(wchar_t (&buffer)[kWorkPathChars]);
 // The same as text; empty on failure.
 std::wstring GetWorkFolder();

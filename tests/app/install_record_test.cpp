@@ -121,6 +121,42 @@ TEST_F(InstallRecordTest, DefaultFolderKeepsOnlyAnIntactInstallation) {
   EXPECT_EQ(DefaultInstallFolder(Read(), privileges), fresh);
 }
 
+// A new installation's folder with the real folder lookups: the
+// application-data folder only for an administrator at the console running
+// as administrator and only when it can be read (a value too long for the
+// 260-character buffer cannot), then the 32-bit program files folder, then
+// program files (no 32-bit folder, as on 32-bit Windows), then the bare name.
+TEST_F(InstallRecordTest, NewFolderFallsBackFromAppDataToProgramFiles) {
+  std::wstring programFilesX86, programFiles;
+  ASSERT_TRUE(Utils::GetSpecialFolder(Utils::kCsidlProgramFilesX86, programFilesX86));
+  ASSERT_TRUE(Utils::GetSpecialFolder(Utils::kCsidlProgramFiles, programFiles));
+  const auto product = [](const std::wstring& base) { return base + kPathSeparator + L"PXVideoTools"; };
+  const std::wstring appData = scratch_.File(L"appdata");
+  const SpecialFolderLookup real = Utils::GetSpecialFolder;
+  const SpecialFolderLookup no32Bit = [](int csidl, std::wstring& path) {
+    return csidl != Utils::kCsidlProgramFilesX86 && Utils::GetSpecialFolder(csidl, path);
+  };
+  const SpecialFolderLookup none = [](int, std::wstring&) { return false; };
+  const struct {
+    const char* what;
+    InstallerPrivileges privileges;
+    std::wstring appData;
+    SpecialFolderLookup lookup;
+    std::wstring expected;
+  } cases[] = {
+      {"administrator at the console", {true, true}, appData, real, product(appData + kPathSeparator + L"kelvra")},
+      {"console user no administrator", {false, true}, appData, real, product(programFilesX86)},
+      {"process not elevated", {true, false}, appData, real, product(programFilesX86)},
+      {"application data unreadable", {true, true}, std::wstring(300, L'a'), real, product(programFilesX86)},
+      {"no 32-bit program files", {true, false}, appData, no32Bit, product(programFiles)},
+      {"no program files", {false, false}, appData, none, L"PXVideoTools"},
+  };
+  for (const auto& c : cases) {
+    const ScopedEnv variable(L"APPDATA", c.appData);
+    EXPECT_EQ(NewInstallFolder(c.privileges, c.lookup), c.expected) << c.what;
+  }
+}
+
 TEST_F(InstallRecordTest, SameFolderRule) {
   const std::wstring root = scratch_.Path().wstring();
   const std::wstring a = root + kPathSeparator + L"A";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/single_instance_guard.h"
 #include "support/program_runner.h"
 #include "support/scoped_env.h"
@@ -14,6 +16,8 @@ TEST(InstallerMain, SecondCopyExitsWithMinusOne) {
   // test's own (the child inherits it), so test runs side by side on the
   // machine never meet. Windows keeps its named mutex per Wine prefix.
   TempFolder runtime;
+  std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);  // private, as runtime folders are
   const ScopedEnv runtimeFolder(L"XDG_RUNTIME_DIR", runtime.Path().wstring());
   // This test holds the installer's own guard, as a running first copy does.
   SingleInstanceGuard firstCopy(kInstallerMutexName);

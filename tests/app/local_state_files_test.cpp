@@ -13,6 +13,7 @@
 #include "utils/files.h"
 #include "utils/module_path.h"
 #include "utils/profile_access.h"
+#include "utils/special_folders.h"
 #include "utils/text_convert.h"
 
 namespace {
@@ -83,6 +84,17 @@ TEST_F(LocalStateFiles, MissingInstallFolderStillStampsTheAnalyticsState) {
   WriteLocalStateFiles(missing);
   EXPECT_FALSE(Utils::FolderExists(missing));
   EXPECT_NE(Read(L"Init", L"UpdateTime", AnalyticsStateFile()), L"<none>");
+}
+
+TEST_F(LocalStateFiles, UnreadableAppDataFallsBackToCommonDocuments) {
+  // A value too long for the 260-character buffer cannot be read. POSIX
+  // finds the documents folder in the home folder, here the test's own.
+  const ScopedEnv home(L"HOME", scratch_.File(L"home"));
+  const ScopedEnv appData(L"APPDATA", std::wstring(300, L'a'));
+  std::wstring documents;
+  ASSERT_TRUE(Utils::GetSpecialFolder(Utils::kCsidlCommonDocuments, documents));
+  EXPECT_EQ(AppDataStateFolder(),
+            documents + kPathSeparator + L"KelvraData" + kPathSeparator + L"PXVideoTools");
 }
 
 TEST_F(LocalStateFiles, StateFolderThatCannotBeMadeSkipsOnlyTheAnalyticsWrites) {

@@ -21,6 +21,7 @@
 #include "utils/command_line.h"
 #include "utils/files.h"
 #include "utils/module_path.h"
+#include "utils/private_folder.h"
 #include "utils/session_info.h"
 #include "utils/text_convert.h"
 
@@ -170,6 +171,7 @@ class UninstallStep : public ::testing::Test {
   TempFolder scratch_;
   ScopedEnv tmpdir_{L"TMPDIR", scratch_.File(L"temp")};
   ScopedEnv tmp_{L"TMP", scratch_.File(L"temp") + kPathSeparator};
+  ScopedEnv runtime_{L"XDG_RUNTIME_DIR", std::nullopt};  // POSIX: the private folder under TMPDIR
   std::wstring installFolder_ = scratch_.File(L"Pellux 视频");
   std::wstring product_ = installFolder_ + kPathSeparator + L"PXVideoTools.exe";
   std::wstring uninstaller_ = installFolder_ + kPathSeparator + L"uninst.ep";
@@ -189,9 +191,10 @@ TEST_F(UninstallStep, CopiesTheUninstallerIntoTheWorkFolderAndRunsIt) {
   EXPECT_FALSE(Utils::FileExists(product_));
   EXPECT_FALSE(Utils::FileExists(uninstaller_));
   const std::wstring copy = UninstallerCopyPath();
-  EXPECT_EQ(Narrow(copy),
-            Narrow(scratch_.File(L"temp") + kPathSeparator + L"~KelvraTemp.92482B06FB471E17" +
-                   kPathSeparator + kPathSeparator + L"PXVideoTools_un_asa.exe"));
+  const std::wstring workFolder =
+      Utils::UserPrivateFolder() + L"~KelvraTemp.92482B06FB471E17" + kPathSeparator;
+  EXPECT_EQ(workFolder.rfind(scratch_.File(L"temp"), 0), 0u) << Narrow(workFolder);
+  EXPECT_EQ(Narrow(copy), Narrow(workFolder + kPathSeparator + L"PXVideoTools_un_asa.exe"));
   EXPECT_TRUE(Utils::FileExists(copy));  // left in the work folder
   const auto recorded = role.RecordedCommandLines();
   ASSERT_EQ(recorded.size(), 1u);

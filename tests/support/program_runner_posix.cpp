@@ -25,6 +25,8 @@ std::wstring BesideTestProgram(const std::wstring& name) {
   return Utils::FolderPart(Utils::ModuleFilePath()) + L"/" + native;
 }
 
+int IllegalInstructionExitCode() { return 128 + SIGILL; }
+
 std::optional<int> RunProgram(const std::wstring& path, const std::vector<std::wstring>& arguments,
                               int timeoutMs) {
   std::vector<std::string> narrow{Utils::WideToNarrow(path, Utils::kUtf8CodePage)};

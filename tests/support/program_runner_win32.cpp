@@ -8,6 +8,8 @@ std::wstring BesideTestProgram(const std::wstring& name) {
   return Utils::FolderPart(Utils::ModuleFilePath()) + L"\\" + name + L".exe";
 }
 
+int IllegalInstructionExitCode() { return static_cast<int>(STATUS_ILLEGAL_INSTRUCTION); }
+
 std::optional<int> RunProgram(const std::wstring& path, const std::vector<std::wstring>& arguments,
                               int timeoutMs) {
   std::wstring commandLine = Utils::QuoteArgument(path);

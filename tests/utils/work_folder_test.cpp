@@ -4,11 +4,13 @@
 
 #include <cwchar>
 #include <initializer_list>
+#include <optional>
 
 #include "support/scoped_env.h"
 #include "support/test_files.h"
 #include "utils/files.h"
 #include "utils/module_path.h"
+#include "utils/private_folder.h"
 
 namespace {
 
@@ -47,13 +49,24 @@ TEST(CreateFolderTree, FailsOnTooLongPathsAndOnFilesInTheWay) {
   EXPECT_EQ(Utils::CreateFolderTree(root.File(L"file")), 0);
 }
 
-TEST(GetWorkFolder, SameFolderEveryTimeCreatedOnce) {
-  TempFolder temp;
-  // POSIX reads TMPDIR, Windows TMP first.
-  ScopedEnv tmpdir(L"TMPDIR", temp.Path().wstring());
-  ScopedEnv tmp(L"TMP", temp.Path().wstring() + kPathSeparator);
-  const std::wstring expected =
-      temp.Path().wstring() + kPathSeparator + Utils::kWorkFolderName + kPathSeparator;
+// In the user's private folder: under TMPDIR (POSIX, without a runtime
+// folder) or TMP (Windows).
+class GetWorkFolder : public testing::Test {
+ protected:
+  void UseTemporaryFolder(const std::wstring& folder) {
+    tmpdir_.emplace(L"TMPDIR", folder);
+    tmp_.emplace(L"TMP", folder + kPathSeparator);
+  }
+
+  TempFolder temp_;
+  ScopedEnv runtime_{L"XDG_RUNTIME_DIR", std::nullopt};
+  std::optional<ScopedEnv> tmpdir_, tmp_;
+};
+
+TEST_F(GetWorkFolder, SameFolderEveryTimeCreatedOnce) {
+  UseTemporaryFolder(temp_.Path().wstring());
+  const std::wstring expected = Utils::UserPrivateFolder() + Utils::kWorkFolderName + kPathSeparator;
+  EXPECT_EQ(expected.rfind(temp_.Path().wstring(), 0), 0u);
   wchar_t buffer[Utils::kWorkPathChars] = {};
   EXPECT_EQ(Utils::GetWorkFolder(buffer), 0);
   EXPECT_EQ(std::wstring(buffer), expected);
@@ -64,11 +77,8 @@ TEST(GetWorkFolder, SameFolderEveryTimeCreatedOnce) {
   EXPECT_EQ(Utils::GetWorkFolder(), expected);
 }
 
-TEST(GetWorkFolder, FailsWhenTheFolderCannotBeMade) {
-  TempFolder temp;
-  const std::wstring missing = temp.File(L"missing");
-  ScopedEnv tmpdir(L"TMPDIR", missing);
-  ScopedEnv tmp(L"TMP", missing + kPathSeparator);
+TEST_F(GetWorkFolder, FailsWhenTheFolderCannotBeMade) {
+  UseTemporaryFolder(temp_.File(L"missing"));
   wchar_t buffer[Utils::kWorkPathChars] = L"untouched";
   EXPECT_EQ(Utils::GetWorkFolder(buffer), 1);
   EXPECT_STREQ(buffer, L"untouched");
