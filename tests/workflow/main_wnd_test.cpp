@@ -318,6 +318,8 @@ TEST_F(MainWindow, SetupFailureShowsItsTextAndReturnsToTheFirstPage) {
   FakeRole setup(L"SETUP", {"out Encode=UTF8\\n", "out Progress=80\\n", "out Error=磁盘写入失败\\n", "exit 3"});
   Open();
   const std::wstring folder = Control(L"installDirEdit")->GetText();
+  // Another test's install may have left one in the default folder (Windows).
+  Utils::RemoveFile(folder + kPathSeparator + L"set.ini");
   Click(L"defaultInstallBtn");
   ASSERT_TRUE(RunUntil([&] { return !shown_.empty(); }));
   TestSupport::Settle(system_);
