@@ -238,6 +238,33 @@ TEST(SkinImage, DecodingPremultipliesAndMasks) {
   EXPECT_FALSE(DecodeImage(nullptr, 0, 0));
 }
 
+TEST(SkinImage, EmptyImageDataChunksAreSkipped) {
+  // Found by fuzzing: a first image-data chunk of no bytes, followed by a
+  // chunk that runs past the end. It fails, and the decoder never copies
+  // from nothing (the sanitizer build reports that).
+  static const char kFuzzed[] =
+      "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x02\x00\x00\x00\x02\x10\x00\x00\x00\x00\x07\x4d\x8e"
+      "\xbb\x00\x00\x00\x00IDATx\x9c\x63\x60\x60\xf8\xff\x9f\x01\x44\x00\x00\x0f\xfa\x03\xfd\x8c\xdd\x6a\x94"
+      "\x00\xff\xff\xff\xff\x00\x00\x00IEND\xae\x42\x60\x82";
+  EXPECT_FALSE(DecodeImage(kFuzzed, sizeof kFuzzed - 1, 0));
+
+  // A sound picture keeps its pixels with empty chunks before, between and
+  // after its data.
+  const std::string png = PngOf(2, 1, {255, 0, 0, 255, 0, 0, 255, 128});
+  const std::string empty("\x00\x00\x00\x00IDAT\x35\xaf\x06\x1e", 12);
+  const size_t afterHeader = 8 + 25;  // signature, IHDR
+  const size_t end = png.size() - 12;  // IEND
+  for (const std::string& variant :
+       {png.substr(0, afterHeader) + empty + png.substr(afterHeader),
+        png.substr(0, afterHeader) + empty + empty + png.substr(afterHeader, end - afterHeader) + empty +
+            png.substr(end)}) {
+    const auto image = DecodeImage(variant.data(), variant.size(), 0);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels.At(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(image->pixels.At(1, 0), 0x80000080u);
+  }
+}
+
 TEST(SkinImage, PicturesPastTheSideLimitAreNoImage) {
   // Small files, since a single colour packs well; without the limit each
   // would decode.
