@@ -15,23 +15,28 @@ uint32_t BigEndian32(const unsigned char* at) {
 
 }  // namespace
 
-std::optional<std::string> WithoutEmptyImageData(const unsigned char* bytes, size_t size) {
+PngChunks ReviewPngChunks(const unsigned char* bytes, size_t size, std::string& kept) {
   if (!bytes || size < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0)
-    return std::nullopt;
+    return PngChunks::NotPng;
   const char* text = reinterpret_cast<const char*>(bytes);
-  std::string kept(text, sizeof kSignature);
+  kept.assign(text, sizeof kSignature);
   bool dropped = false;
-  size_t at = sizeof kSignature;
-  while (size - at >= kChunkFrame) {
+  for (size_t at = sizeof kSignature;;) {
+    if (size - at < kChunkFrame) return PngChunks::Truncated;
     const uint32_t length = BigEndian32(bytes + at);
-    if (length > size - at - kChunkFrame) break;
-    if (length == 0 && std::memcmp(bytes + at + 4, "IDAT", 4) == 0) dropped = true;
+    if (length > size - at - kChunkFrame) return PngChunks::Truncated;
+    const unsigned char* type = bytes + at + 4;
+    if (std::memcmp(type, "IEND", 4) == 0) {
+      kept.append(text + at, size - at);  // the end chunk and whatever follows, unread
+      break;
+    }
+    if (length == 0 && std::memcmp(type, "IDAT", 4) == 0) dropped = true;
     else kept.append(text + at, kChunkFrame + length);
     at += kChunkFrame + length;
   }
-  if (!dropped) return std::nullopt;
-  kept.append(text + at, size - at);
-  return kept;
+  if (dropped) return PngChunks::Cleaned;
+  kept.clear();
+  return PngChunks::Sound;
 }
 
 }  // namespace SkinUI

@@ -42,10 +42,17 @@ void DrawPart(Surface& surface, const TImage& image, const Rect& destination, co
 std::optional<TImage> DecodeImage(const void* bytes, size_t size, uint32_t mask) {
   if (!bytes || size == 0 || size > INT_MAX) return std::nullopt;
   const auto* data = static_cast<const stbi_uc*>(bytes);
-  const std::optional<std::string> cleaned = WithoutEmptyImageData(data, size);
-  if (cleaned) {
-    data = reinterpret_cast<const stbi_uc*>(cleaned->data());
-    size = cleaned->size();
+  std::string cleaned;
+  switch (ReviewPngChunks(data, size, cleaned)) {
+    case PngChunks::Truncated:
+      return std::nullopt;
+    case PngChunks::Cleaned:
+      data = reinterpret_cast<const stbi_uc*>(cleaned.data());
+      size = cleaned.size();
+      break;
+    case PngChunks::NotPng:
+    case PngChunks::Sound:
+      break;
   }
   int width = 0, height = 0, channels = 0;
   // The header alone tells the size; a picture past the limit is never decoded.
