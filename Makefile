@@ -4,7 +4,7 @@
 # looks for no implicit rule for a phony target).
 PRESETS_TESTED := native native-asan native-tsan windows
 
-.PHONY: all bootstrap build test demo bench clean
+.PHONY: all bootstrap build test demo bench fuzz clean
 
 all: build
 
@@ -47,6 +47,12 @@ bench: build-native build-windows
 	@$(WINE_RUN) build/windows/bin/skin-archive-bench.exe
 	@scripts/with-xvfb $(WINE_RUN) build/windows/bin/window-start-bench.exe
 	@scripts/with-xvfb $(WINE_RUN) build/windows/bin/animated-download-bench.exe
+
+# Fuzz targets, not part of `test`: each runs FUZZ_SECONDS (default 60) in
+# turn; their corpora and findings stay under build/native-fuzz/fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: build-native-fuzz
+	@scripts/fuzz build/native-fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -23,9 +23,18 @@ else()
   find_package(CURL REQUIRED)
 endif()
 
+# The fuzz targets link a build of the 7z decoder with their coverage and
+# sanitizers, so the archive fuzzer sees inside the decoder too.
+set(lzma7z_library ${KELVRA_TARGET_DEPS}/lib/liblzma7z.a)
+if(KELVRA_SANITIZE STREQUAL "fuzzer")
+  set(lzma7z_library ${KELVRA_DEPS_DIR}/native-fuzz/lib/liblzma7z.a)
+  if(NOT EXISTS ${lzma7z_library})
+    message(FATAL_ERROR "${lzma7z_library} missing: run scripts/bootstrap")
+  endif()
+endif()
 add_library(kelvra_lzma7z STATIC IMPORTED)
 set_target_properties(kelvra_lzma7z PROPERTIES
-  IMPORTED_LOCATION ${KELVRA_TARGET_DEPS}/lib/liblzma7z.a
+  IMPORTED_LOCATION ${lzma7z_library}
   INTERFACE_INCLUDE_DIRECTORIES ${KELVRA_TARGET_DEPS}/include/lzma7z)
 
 # The test HTTP server's single header.

@@ -8,7 +8,8 @@ endif()
 execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/deps-dir
                 OUTPUT_VARIABLE KELVRA_DEPS_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
 
-set(KELVRA_SANITIZE "" CACHE STRING "Native sanitizers: address (with undefined) or thread")
+set(KELVRA_SANITIZE "" CACHE STRING
+    "Native sanitizers: address (with undefined), thread, or fuzzer (libFuzzer's coverage with address and undefined)")
 
 add_library(kelvra_flags INTERFACE)
 target_compile_options(kelvra_flags INTERFACE -Wall -Wextra)
@@ -35,11 +36,17 @@ elseif(KELVRA_SANITIZE STREQUAL "address")
   target_compile_options(kelvra_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                 -fno-sanitize-recover=undefined)
   target_link_options(kelvra_flags INTERFACE -fsanitize=address,undefined)
+elseif(KELVRA_SANITIZE STREQUAL "fuzzer")
+  # Every library carries libFuzzer's coverage; only the fuzz targets link
+  # its driver (-fsanitize=fuzzer, fuzz/CMakeLists.txt), which owns main.
+  target_compile_options(kelvra_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(kelvra_flags INTERFACE -fsanitize=address,undefined)
 elseif(KELVRA_SANITIZE STREQUAL "thread")
   target_compile_options(kelvra_flags INTERFACE -fsanitize=thread)
   target_link_options(kelvra_flags INTERFACE -fsanitize=thread)
 elseif(NOT KELVRA_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "KELVRA_SANITIZE must be empty, address or thread")
+  message(FATAL_ERROR "KELVRA_SANITIZE must be empty, address, thread or fuzzer")
 endif()
 
 # kelvra_platform_sources(<out-var> <glob>...): the portable files matched by

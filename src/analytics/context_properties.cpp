@@ -8,12 +8,12 @@ namespace {
 constexpr char kUnit[] = "QzContextProperties";
 
 [[noreturn]] void Refuse(const std::string& message, const char* operation,
-                         const std::source_location& where = std::source_location::current()) {
+                         const CheckSite& where = CheckSite::current()) {
   throw QzException(message, kUnit, operation, where);
 }
 
 void CheckKind(QzEvent kind, const char* operation,
-               const std::source_location& where = std::source_location::current()) {
+               const CheckSite& where = CheckSite::current()) {
   const auto index = static_cast<int32_t>(kind);
   if (index < 0 || index >= kQzEventCount) Refuse("QzEvent[" + std::to_string(index) + "] overflow!", operation, where);
 }

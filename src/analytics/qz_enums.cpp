@@ -8,7 +8,7 @@ namespace {
 
 template <typename Enum, size_t N>
 std::string Text(Enum value, const char* const (&texts)[N], const char* prefix, const char* operation = "toString",
-                 const std::source_location& where = std::source_location::current()) {
+                 const CheckSite& where = CheckSite::current()) {
   const auto index = static_cast<int32_t>(value);
   if (index >= 0 && static_cast<size_t>(index) < N) return texts[index];
   throw QzException(prefix + std::to_string(index) + "]!", "UsageTrackerImpl", operation, where);

@@ -2,10 +2,19 @@
 // tracking can fail without the installer noticing.
 #pragma once
 #include <exception>
-#include <source_location>
 #include <string>
 
 namespace kelvra::usage {
+
+// The line of a failed check, taken as a defaulted argument the way
+// std::source_location::current() is; that one needs a builtin clang 14
+// lacks (the fuzz targets' compiler), __builtin_LINE works in every compiler
+// here.
+struct CheckSite {
+  static constexpr CheckSite current(int line = __builtin_LINE()) { return CheckSite{line}; }
+  constexpr int line() const { return line_; }
+  int line_;
+};
 
 class QzException : public std::exception {
  public:
@@ -15,8 +24,8 @@ class QzException : public std::exception {
       : message_(std::move(message)), unit_(std::move(unit)), operation_(std::move(operation)), line_(line) {}
   // The line is the one of `where`: the shared raising helpers take it as a
   // defaulted argument, so it names the check that failed, not the helper.
-  QzException(std::string message, std::string unit, std::string operation, const std::source_location& where)
-      : QzException(std::move(message), std::move(unit), std::move(operation), static_cast<int>(where.line())) {}
+  QzException(std::string message, std::string unit, std::string operation, const CheckSite& where)
+      : QzException(std::move(message), std::move(unit), std::move(operation), where.line()) {}
 
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& message() const { return message_; }

@@ -12,7 +12,7 @@ namespace {
 constexpr char kUnit[] = "UsageTrackerImpl";
 
 [[noreturn]] void Refuse(const std::string& message, const char* operation,
-                         const std::source_location& where = std::source_location::current()) {
+                         const CheckSite& where = CheckSite::current()) {
   throw QzException(message, kUnit, operation, where);
 }
 
@@ -80,7 +80,7 @@ std::string Fixed(const char* label, float value) {
 // that is neither UTF-8 nor in the ANSI code page normalises to nothing and
 // is as absent as an empty one.
 std::string Required(const std::string& value, const char* message, const char* operation,
-                     const std::source_location& where = std::source_location::current()) {
+                     const CheckSite& where = CheckSite::current()) {
   std::string text = NormalizeUtf8(value);
   if (text.empty()) Refuse(message, operation, where);
   return text;
@@ -89,7 +89,7 @@ std::string Required(const std::string& value, const char* message, const char* 
 // A payment amount must be a number (a NaN or an infinity has no JSON form
 // and would go out as null) and must not be negative.
 void CheckAmount(const char* label, float value, const char* operation,
-                 const std::source_location& where = std::source_location::current()) {
+                 const CheckSite& where = CheckSite::current()) {
   if (std::isnan(value)) Refuse(std::string(label) + " = nan is invalid", operation, where);
   if (std::isinf(value)) Refuse(std::string(label) + (value > 0 ? " = inf" : " = -inf") + " is invalid", operation, where);
   if (value < 0) Refuse(Fixed(label, value), operation, where);

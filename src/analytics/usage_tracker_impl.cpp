@@ -37,7 +37,7 @@ std::wstring Wide(const std::string& text) { return Utils::NarrowToWide(text, Ut
 std::string Narrow(const std::wstring& text) { return Utils::WideToNarrow(text, Utils::kUtf8CodePage); }
 
 [[noreturn]] void StartFailed(const std::string& message,
-                              const std::source_location& where = std::source_location::current()) {
+                              const CheckSite& where = CheckSite::current()) {
   throw QzException(message, "UsageTrackerImpl", "init", where);
 }
 

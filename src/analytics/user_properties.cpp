@@ -18,12 +18,12 @@ constexpr char kNumber[] = "ProfileUserPropertyNumber";
 constexpr char kDateTime[] = "ProfileUserPropertyDateTime";
 
 [[noreturn]] void Refuse(const std::string& message, const char* operation,
-                         const std::source_location& where = std::source_location::current()) {
+                         const CheckSite& where = CheckSite::current()) {
   throw QzException(message, kUnit, operation, where);
 }
 
 UserPropertyKind KindOrRefuse(const std::string& name, const char* operation,
-                              const std::source_location& where = std::source_location::current()) {
+                              const CheckSite& where = CheckSite::current()) {
   const std::optional<UserPropertyKind> kind = CatalogueKind(name);
   if (!kind) Refuse("Not supported user property [" + name + "]!", operation, where);
   return *kind;

@@ -311,9 +311,11 @@ void CControlHostUI::Invalidate(const Rect& rect) {
 void CControlHostUI::SetWindowAttribute(const std::wstring& name, const std::wstring& value) {
   resources_.window.Set(name, value);
   if (Utils::EqualIgnoringCase(name, L"size") && !root_ && window_) {
+    // The layout's numbers may be anything up to the 32-bit range.
     const Size size = ParseSize(value.c_str());
+    const int cx = std::clamp(size.cx, 0, kMaxWindowSide), cy = std::clamp(size.cy, 0, kMaxWindowSide);
     const Rect r = window_->WindowRect();
-    window_->SetWindowRect({r.left, r.top, r.left + size.cx, r.top + size.cy}, false);
+    window_->SetWindowRect({r.left, r.top, r.left + cx, r.top + cy}, false);
   }
 }
 

@@ -10,6 +10,11 @@
 
 namespace SkinUI {
 
+// The largest side "size" gives a window: far beyond any screen (the system
+// keeps a real window within its tracking size anyway), and the window's
+// 32-bit off-screen buffer stays within 256 MiB.
+inline constexpr int kMaxWindowSide = 8192;
+
 struct WindowAttributes {
   Size initialSize;     // "size"
   Rect caption;         // "caption": left and right insets, top, bottom

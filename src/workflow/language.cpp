@@ -42,7 +42,13 @@ int LoadLanguage(int index, const std::wstring& code) {
   Json::CharReaderBuilder builder;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   std::string errors;
-  if (!reader->parse(data.bytes.data(), data.bytes.data() + data.bytes.size(), &root, &errors)) return index;
+  // The reader throws rather than failing on some inputs (nesting past its
+  // limit): both are data it cannot use.
+  try {
+    if (!reader->parse(data.bytes.data(), data.bytes.data() + data.bytes.size(), &root, &errors)) return index;
+  } catch (const Json::Exception&) {
+    return index;
+  }
 
   int chosen = index;
   if (!code.empty()) {

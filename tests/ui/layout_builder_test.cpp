@@ -9,6 +9,7 @@
 #include "support/host_window.h"
 #include "ui/container.h"
 #include "ui/layout_builder.h"
+#include "ui/window_attributes.h"
 
 namespace {
 
@@ -84,6 +85,25 @@ TEST(LayoutBuilder, BuildsTheTreeWithChildrenBeforeTheContainersAttributes) {
   EXPECT_EQ(window.Native().WindowRect(), (Rect{100, 100, 420, 340}));
   EXPECT_EQ(window.host.Resources().window.caption, (Rect{0, 0, 0, 30}));
   EXPECT_EQ(window.host.Resources().window.Custom(L"showshadow"), L"true");
+}
+
+TEST(LayoutBuilder, AWindowSizeIsHeldWithinTheLargestSide) {
+  // Found by fuzzing: a height of 2^31 - 1 made the window's frame buffer
+  // ask for terabytes, and its bottom edge overflowed.
+  const struct {
+    const wchar_t* size;
+    Rect rect;
+  } cases[] = {
+      {L"200,2147483647", {100, 100, 300, 100 + kMaxWindowSide}},
+      {L"99999999999,-5", {100, 100, 100 + kMaxWindowSide, 100}},
+      {L"8192,8191", {100, 100, 100 + 8192, 100 + 8191}},
+  };
+  for (const auto& c : cases) {
+    CHeadlessWindowSystem system;
+    HostWindow window(system);
+    ASSERT_NE(window.Build(L"<Window size=\"" + std::wstring(c.size) + L"\"><Control /></Window>"), nullptr);
+    EXPECT_EQ(window.Native().WindowRect(), c.rect) << c.size;
+  }
 }
 
 TEST(LayoutBuilder, RefusesWhatCannotBeBuilt) {

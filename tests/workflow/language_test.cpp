@@ -63,6 +63,9 @@ TEST_F(Language, RefusesDataItCannotUse) {
       {"empty", ""},
       {"not JSON", "[{\"id\": 104, \"en-US\": "},
       {"above 4 MiB", "[" + std::string(4194304, ' ') + "]"},
+      // Found by fuzzing: the JSON reader throws past its nesting limit.
+      {"nested too deeply", std::string(5000, '[') + std::string(5000, ']')},
+      {"nested objects", "[{\"id\":104,\"en-US\":" + std::string(3000, '[') + "]}]"},
   };
   for (const auto& [what, data] : cases) {
     WriteData(data);

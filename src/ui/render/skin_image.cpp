@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "ui/render/png_chunks.h"
 #include "ui/value_syntax.h"
 
 namespace SkinUI {
@@ -41,6 +42,18 @@ void DrawPart(Surface& surface, const TImage& image, const Rect& destination, co
 std::optional<TImage> DecodeImage(const void* bytes, size_t size, uint32_t mask) {
   if (!bytes || size == 0 || size > INT_MAX) return std::nullopt;
   const auto* data = static_cast<const stbi_uc*>(bytes);
+  std::string cleaned;
+  switch (ReviewPngChunks(data, size, cleaned)) {
+    case PngChunks::Truncated:
+      return std::nullopt;
+    case PngChunks::Cleaned:
+      data = reinterpret_cast<const stbi_uc*>(cleaned.data());
+      size = cleaned.size();
+      break;
+    case PngChunks::NotPng:
+    case PngChunks::Sound:
+      break;
+  }
   int width = 0, height = 0, channels = 0;
   // The header alone tells the size; a picture past the limit is never decoded.
   if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) ||

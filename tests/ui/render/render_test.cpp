@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/render/image_description.h"
+#include "ui/render/png_chunks.h"
 #include "ui/render/shapes.h"
 #include "ui/render/skin_image.h"
 #include "ui/render/surface.h"
@@ -236,6 +237,58 @@ TEST(SkinImage, DecodingPremultipliesAndMasks) {
   EXPECT_FALSE(DecodeImage(png.data(), png.size() / 2, 0));  // truncated
   EXPECT_FALSE(DecodeImage("not an image", 12, 0));
   EXPECT_FALSE(DecodeImage(nullptr, 0, 0));
+}
+
+TEST(SkinImage, DamagedChunksAreRefusedAndEmptyImageDataSkipped) {
+  const std::string png = PngOf(2, 1, {255, 0, 0, 255, 0, 0, 255, 128});
+  const std::string empty("\x00\x00\x00\x00IDAT\x35\xaf\x06\x1e", 12);
+  const size_t afterHeader = 8 + 25;   // signature, IHDR
+  const size_t end = png.size() - 12;  // IEND
+  // Found by fuzzing: an empty first image-data chunk, then one running
+  // past the end (the decoder copied from a null pointer); a chunk claiming
+  // about a gigabyte in a file of 117 bytes (the decoder asked for 2 GiB
+  // before it found the bytes missing).
+  const std::string emptyFirst(
+      "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x02\x00\x00\x00\x02\x10\x00\x00\x00\x00\x07\x4d\x8e"
+      "\xbb\x00\x00\x00\x00IDATx\x9c\x63\x60\x60\xf8\xff\x9f\x01\x44\x00\x00\x0f\xfa\x03\xfd\x8c\xdd\x6a\x94"
+      "\x00\xff\xff\xff\xff\x00\x00\x00IEND\xae\x42\x60\x82",
+      77);
+  const std::string claimsGigabytes(
+      "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x03\x00\x00\x00\x03\x08\x03\x00\x00\x00\x61\xf6\x45"
+      "\x8d\x00\x00\x00\x09PLTE\xff\x00\x00\x00\xff\x00\x00\x00\xff\x2d\x4a\xcd\x8a\x00\x00\x00\x02tRNS\xff"
+      "\x80\x08\x0f\xb3\x6a\x00\x00\x00\x0eIDAT\x89PNG\r\n\x1a\nxHDAT\x9c\x00\x00\x0d\x60\x63\x00IHIDAT\x89"
+      "\x03\x00\x00\x00\x95\xf9\x7e\x13\x00\x00\x04\x00\x03\x00",
+      117);
+  const struct {
+    const char* what;
+    std::string bytes;
+    PngChunks review;
+  } cases[] = {
+      {"sound", png, PngChunks::Sound},
+      {"not a PNG", "GIF89a", PngChunks::NotPng},
+      {"empty first", emptyFirst, PngChunks::Truncated},
+      {"claims gigabytes", claimsGigabytes, PngChunks::Truncated},
+      {"no end chunk", png.substr(0, end), PngChunks::Truncated},
+      {"end chunk cut", png.substr(0, png.size() - 1), PngChunks::Truncated},
+      {"empty before", png.substr(0, afterHeader) + empty + png.substr(afterHeader), PngChunks::Cleaned},
+      {"empty around", png.substr(0, afterHeader) + empty + empty + png.substr(afterHeader, end - afterHeader) +
+                           empty + png.substr(end), PngChunks::Cleaned},
+      {"bytes after the end", png + "tail", PngChunks::Sound},
+  };
+  for (const auto& c : cases) {
+    std::string kept;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
+    EXPECT_EQ(ReviewPngChunks(bytes, c.bytes.size(), kept), c.review) << c.what;
+    if (c.review == PngChunks::Cleaned) EXPECT_EQ(kept, png) << c.what;
+    // A sound picture keeps its pixels whatever empty chunks it has.
+    const auto image = DecodeImage(c.bytes.data(), c.bytes.size(), 0);
+    const bool decodes = c.review == PngChunks::Sound || c.review == PngChunks::Cleaned;
+    ASSERT_EQ(image.has_value(), decodes) << c.what;
+    if (image) {
+      EXPECT_EQ(image->pixels.At(0, 0), 0xFFFF0000u) << c.what;
+      EXPECT_EQ(image->pixels.At(1, 0), 0x80000080u) << c.what;
+    }
+  }
 }
 
 TEST(SkinImage, PicturesPastTheSideLimitAreNoImage) {
