@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/diag_tap.h"
+#include "utils/diag_tap.h"
 #include "download/curl_downloader.h"
 #include "download/file_md5.h"
 #include "download/mt_curl_downloader.h"

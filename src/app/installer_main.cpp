@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/crash_filter.h"
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "app/event_helpers.h"
 #include "app/installer_settings.h"
 #include "app/single_instance_guard.h"

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <cwchar>
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "utils/module_path.h"
 #include "utils/platform_info.h"
 #include "utils/profile_access.h"

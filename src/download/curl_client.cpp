@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "app/event_helpers.h"
 #include "download/curl_helpers.h"
 #include "download/tls_trust.h"

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "download/file_md5.h"
 #include "utils/files.h"
 

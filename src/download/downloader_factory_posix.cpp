@@ -1,5 +1,5 @@
 // POSIX has no URL-moniker service: the single-connection downloader stands in.
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "download/curl_downloader.h"
 #include "download/downloader_factory.h"
 

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "app/installer_settings.h"
 #include "download/curl_client.h"
 #include "download/curl_helpers.h"

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "app/installer_settings.h"
 #include "install/output_lines.h"
 #include "install/output_values.h"

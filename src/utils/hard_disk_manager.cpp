@@ -1,6 +1,6 @@
 #include "utils/hard_disk_manager.h"
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 
 namespace Utils {
 

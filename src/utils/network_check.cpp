@@ -1,6 +1,6 @@
 #include "utils/network_check.h"
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 
 namespace Utils {
 

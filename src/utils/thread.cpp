@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "utils/text_convert.h"
 #include "utils/thread_platform.h"
 

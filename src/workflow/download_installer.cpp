@@ -1,6 +1,6 @@
 #include "workflow/download_installer.h"
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "app/installer_settings.h"
 #include "download/downloader_factory.h"
 #include "install/uninstall_step.h"

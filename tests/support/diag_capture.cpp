@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/diag_tap.h"
+#include "utils/diag_tap.h"
 
 DiagCapture::DiagCapture() { SetDiagObserver(&DiagCapture::Observe, this); }
 DiagCapture::~DiagCapture() { SetDiagObserver(nullptr, nullptr); }

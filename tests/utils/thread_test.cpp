@@ -7,7 +7,7 @@
 #include <future>
 #include <string>
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 #include "support/diag_capture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "analytics/core/batch_encoding.h"
 #include "analytics/core/form_post.h"
 #include "analytics/core/send_status.h"
-#include "app/diag_output.h"
+#include "utils/diag_output.h"
 #include "utils/standard_streams.h"
 
 namespace usage_analytics {

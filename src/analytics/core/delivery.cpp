@@ -6,7 +6,7 @@
 
 #include "analytics/core/sdk.h"
 #include "analytics/core/send_status.h"
-#include "app/diag_output.h"
+#include "utils/diag_output.h"
 
 namespace usage_analytics {
 namespace {

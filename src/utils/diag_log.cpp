@@ -1,10 +1,10 @@
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 
 #include <cstdarg>
 #include <cstdint>
 #include <new>
 
-#include "app/diag_output.h"
+#include "utils/diag_output.h"
 
 void WriteDiagLine(const wchar_t* format, ...) {
   va_list args;

@@ -1,4 +1,4 @@
-#include "app/diag_tap.h"
+#include "utils/diag_tap.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 
 namespace {
 

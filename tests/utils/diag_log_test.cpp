@@ -1,4 +1,4 @@
-#include "app/diag_log.h"
+#include "utils/diag_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/diag_tap.h"
+#include "utils/diag_tap.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
 
-#include "app/diag_output.h"
+#include "utils/diag_output.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/diag_log.h"
-#include "app/diag_output.h"
+#include "utils/diag_log.h"
+#include "utils/diag_output.h"
 #include "utils/text_convert.h"
 
 int CountFormattedWide(const wchar_t* format, va_list args) {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-#include "app/diag_function_name.h"
+#include "utils/diag_function_name.h"
 
 // Formats and emits one line; the format is the line prefix joined with the
 // message format, and the arguments follow the prefix's order.
