@@ -65,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CurlClient client(url, package, nullptr, nullptr);
     client.Start();
   }
+  // Nothing carries over to the next input (a part file would be resumed).
   Utils::RemoveFile(package);
+  Utils::RemoveFile(package + L".part");
   return 0;
 }

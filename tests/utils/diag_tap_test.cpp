@@ -51,7 +51,9 @@ TEST(DiagTap, ObserverAndContextChangeTogetherAndTheOldOneIsDoneOnReturn) {
   std::vector<std::unique_ptr<Watch>> watches;  // kept to the end: a late call must not land in freed memory
   std::atomic<bool> stop{false};
   std::thread writer([&] {
-    for (int i = 0; i < 2000000 && !stop; ++i) DIAG_LOG(L"line %d\r\n", i);
+    // Until the rounds are done (bounded against a hang only).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (int i = 0; !stop && std::chrono::steady_clock::now() < limit; ++i) DIAG_LOG(L"line %d\r\n", i);
   });
   for (int round = 0; round < 200; ++round) {
     const bool a = round % 2 == 0;

@@ -31,7 +31,19 @@ struct Fault {
   std::optional<std::string> setupMessage;
   bool serverGoesMidway = false;
   int redirects = 0;  // hops before the package (more than libcurl follows: no end)
+  bool resumes = false;  // a later request must go on from where a cut one ended
 };
+
+// Where each GET of the package asked to begin ("bytes=N-…"; 0 without a range).
+std::vector<uint64_t> RangeStarts(const fixtures::PackageServer& server) {
+  std::vector<uint64_t> starts;
+  for (const auto& request : server.PackageRequests()) {
+    if (request.method != "GET") continue;
+    const size_t at = request.range.find('=');
+    starts.push_back(at == std::string::npos ? 0 : std::stoull(request.range.substr(at + 1)));
+  }
+  return starts;
+}
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
@@ -46,11 +58,11 @@ const Fault kFaults[] = {
     {"redirects_without_end", 1, [](fixtures::PackageServer&) {}, {}, Outcome::NetworkQuestion, std::nullopt, false, 40},
     {"slow_server", 1, [](fixtures::PackageServer& s) { s.Throttle(3u << 20); }, {}, Outcome::Installed, std::nullopt},
     {"stall_mid_body", 3, [](fixtures::PackageServer& s) { s.StallGetsAfter(1u << 20, 2); }, {},
-     Outcome::Installed, std::nullopt},
+     Outcome::Installed, std::nullopt, false, 0, true},
     {"cut_three_times", 1, [](fixtures::PackageServer& s) { s.CutGetsAfter(3u << 20, 3); }, {},
-     Outcome::Installed, std::nullopt},
+     Outcome::Installed, std::nullopt, false, 0, true},
     {"cut_three_times_segmented", 3, [](fixtures::PackageServer& s) { s.CutGetsAfter(2u << 20, 3); }, {},
-     Outcome::Installed, std::nullopt},
+     Outcome::Installed, std::nullopt, false, 0, true},
     {"server_gone_midway", 1, [](fixtures::PackageServer& s) { s.Throttle(1u << 20); }, {},
      Outcome::NetworkQuestion, std::nullopt, true},
     {"setup_fails", 1, [](fixtures::PackageServer&) {}, {"out Encode=UTF8\\n", "out State=Fail\\n", "exit 1"},
@@ -112,6 +124,14 @@ TEST_P(InstallerFaults, EndsAsPromised) {
       ASSERT_FALSE(funnel.empty());
       EXPECT_EQ(funnel.back(), "task 安装成功");
       EXPECT_EQ(Count(funnel, "task 大包下载完毕"), 1);
+      if (fault.resumes) {
+        // Not from the start again: some GET began past every part's first byte.
+        const uint64_t split = packages->Size() / 2;  // the second segment's first byte
+        const std::vector<uint64_t> starts = RangeStarts(*packages);
+        EXPECT_TRUE(std::any_of(starts.begin(), starts.end(),
+                                [&](uint64_t start) { return start != 0 && start != split; }))
+            << starts.size() << " GETs";
+      }
       break;
     }
     case Outcome::NetworkQuestion: {
@@ -185,9 +205,12 @@ TEST_F(InstallerEndToEnd, ADiskThatFillsUpEndsInTheNetworkQuestionAndLeavesNothi
   const std::wstring folder = chosen + L"\\PXVideoTools";
   const std::wstring filler = disk + L"\\filler";
 
+  // Removed however the test ends: it holds a gigabyte of memory.
+  const std::unique_ptr<const std::wstring, void (*)(const std::wstring*)> removeFiller(
+      &filler, [](const std::wstring* path) { Utils::RemoveFile(*path); });
   fixtures::PackageServer packages(FakePackageBytes());
   packages.StallHeads(std::chrono::seconds(5));
-  packages.Throttle(1u << 20);
+  packages.Throttle(512u << 10);  // 24 s for the package: the disk is full long before
   FakeRole setup(L"SETUP", {});
   Start(Wide(packages.PackageUrl()));
   const WindowHandle main = Window(L"MainWnd");
@@ -217,7 +240,6 @@ TEST_F(InstallerEndToEnd, ADiskThatFillsUpEndsInTheNetworkQuestionAndLeavesNothi
   ASSERT_TRUE(WaitUntilPainted(main));
   CloseAsking(main);
   EXPECT_EQ(ExitCode(), 0);
-  Utils::RemoveFile(filler);
 
   EXPECT_TRUE(setup.RecordedCommandLines().empty());
   EXPECT_TRUE(Record().InstallPath.empty());
