@@ -158,6 +158,21 @@ class InstallerEndToEnd : public ::testing::Test {
     return shot;
   }
 
+  // On the custom page, the folder typed into the system edit field as a
+  // user types it; ready for "customeInstallBtn".
+  void ChooseFolder(WindowHandle main, const std::wstring& chosen) {
+    ClickAt(main, MainWnd::kCustom);
+    ASSERT_TRUE(TestSupport::WaitForColour(main, MainWnd::kFolderButton, MainWnd::kFolderButtonBlue));
+    ClickAt(main, MainWnd::kFolderEdit);
+    WindowHandle edit = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+      edit = TestSupport::FindChild(main, L"Edit");
+      return edit && IsWindowVisible(reinterpret_cast<HWND>(edit));
+    }));
+    EXPECT_EQ(TestSupport::TypeInto(edit, chosen), chosen);
+    ASSERT_TRUE(WaitUntilPainted(main));
+  }
+
   // Closes the window on the first or custom page, answering "是".
   void CloseAsking(WindowHandle main) {
     ASSERT_TRUE(WaitUntilPainted(main));

@@ -79,17 +79,8 @@ TEST_F(InstallerEndToEnd, CustomFolderTypedIntoTheFieldGetsTheProduct) {
   const WindowHandle main = Window(L"MainWnd");
   ASSERT_NE(main, 0u);
 
-  ClickAt(main, MainWnd::kCustom);
-  ASSERT_TRUE(TestSupport::WaitForColour(main, MainWnd::kFolderButton, MainWnd::kFolderButtonBlue));
-  ClickAt(main, MainWnd::kFolderEdit);
-  WindowHandle edit = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    edit = TestSupport::FindChild(main, L"Edit");
-    return edit && IsWindowVisible(reinterpret_cast<HWND>(edit));
-  }));
   const std::wstring chosen = scratch_.File(L"chosen");
-  EXPECT_EQ(TestSupport::TypeInto(edit, chosen), chosen);
-  ASSERT_TRUE(WaitUntilPainted(main));
+  ChooseFolder(main, chosen);
   Shot(main, L"custom-1-folder");
 
   ClickAt(main, MainWnd::kCustomInstall);

@@ -215,16 +215,7 @@ TEST_F(InstallerEndToEnd, ADiskThatFillsUpEndsInTheNetworkQuestionAndLeavesNothi
   Start(Wide(packages.PackageUrl()));
   const WindowHandle main = Window(L"MainWnd");
   ASSERT_NE(main, 0u);
-  ClickAt(main, MainWnd::kCustom);
-  ASSERT_TRUE(TestSupport::WaitForColour(main, MainWnd::kFolderButton, MainWnd::kFolderButtonBlue));
-  ClickAt(main, MainWnd::kFolderEdit);
-  WindowHandle edit = 0;
-  ASSERT_TRUE(WaitUntil([&] {
-    edit = TestSupport::FindChild(main, L"Edit");
-    return edit && IsWindowVisible(reinterpret_cast<HWND>(edit));
-  }));
-  EXPECT_EQ(TestSupport::TypeInto(edit, chosen), chosen);
-  ASSERT_TRUE(WaitUntilPainted(main));
+  ChooseFolder(main, chosen);
   ClickAt(main, MainWnd::kCustomInstall);
 
   // The header request arrives once the space was found sufficient.
