@@ -168,7 +168,9 @@ TEST_F(InstallerEndToEnd, DigestMismatchLaterKeepsTheFirstPageAndNothingInstalle
 
   EXPECT_TRUE(setup.RecordedCommandLines().empty());
   EXPECT_TRUE(Record().InstallPath.empty());
-  EXPECT_FALSE(Utils::FileExists(Package(defaultFolder_)));
+  for (const wchar_t* leftover : {L"", L".part", L"_0", L"_1"})
+    EXPECT_FALSE(Utils::FileExists(Package(defaultFolder_) + leftover)) << Narrow(leftover);
+  EXPECT_FALSE(Utils::FileExists(defaultFolder_ + L"\\set.ini"));
   const std::vector<std::string> funnel = Funnel();
   EXPECT_GE(Count(funnel, "task 下载失败原因"), 1);
   EXPECT_EQ(WindowFailureReports().size(), 1u);
@@ -264,6 +266,37 @@ TEST_F(InstallerEndToEndEarlier, UpdatingUninstallsFirstThenInstallsIntoTheRecor
   EXPECT_EQ(Count(funnel, "view 安装中"), 1);
   ASSERT_FALSE(funnel.empty());
   EXPECT_EQ(funnel.back(), "task 安装成功");
+}
+
+// The earlier version's uninstaller fails: the user is told (the running
+// message, as for a product that would not go), nothing is downloaded or
+// installed, the earlier installation and its record stay, the installer ends.
+TEST_F(InstallerEndToEndEarlier, AFailingUninstallerEndsTheUpdateBeforeAnyDownload) {
+  fixtures::PackageServer packages(FakePackageBytes());
+  FakeRole uninstaller(L"UNINSTALLER", {"out Encode=UTF8\\n", "out Error=无法卸载\\n", "exit 1"});
+  FakeRole setup(L"SETUP", {});
+  Start(Wide(packages.PackageUrl()));
+  const WindowHandle question = Window(L"InstalledPathTipWnd");
+  ASSERT_NE(question, 0u);
+  EXPECT_TRUE(TestSupport::WaitForColour(question, {kUpdateInstall.x - 52, kUpdateInstall.y}, kDialogBlue));
+  ClickAt(question, kUpdateInstall);
+  ASSERT_TRUE(Gone(question));
+
+  const WindowHandle message = Window(L"MessageBox1Wnd");
+  ASSERT_NE(message, 0u);
+  ExpectShows(message, L"MessageBox1Wnd.xml", L"安装程序检测到Pellux视频工具箱\r\n正在运行，请退出程序后再安装",
+              L"温馨提示");
+  Shot(message, L"uninstall-failed-message");
+  ClickAt(message, kMessage1Close);
+  EXPECT_EQ(ExitCode(), 0);
+
+  EXPECT_EQ(uninstaller.RecordedCommandLines().size(), 1u);
+  EXPECT_TRUE(packages.Requests().empty());
+  EXPECT_TRUE(setup.RecordedCommandLines().empty());
+  EXPECT_EQ(Record().InstallPath, folder_);
+  EXPECT_TRUE(Utils::FileExists(folder_ + L"\\PXVideoTools.exe"));
+  EXPECT_FALSE(Utils::FileExists(Package(folder_)));
+  EXPECT_EQ(Count(Funnel(), "task 安装成功"), 0);
 }
 
 // The fake product started by the test, waiting for its input; closing the

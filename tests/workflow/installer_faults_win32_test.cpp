@@ -32,6 +32,9 @@ struct Fault {
   bool serverGoesMidway = false;
   int redirects = 0;  // hops before the package (more than libcurl follows: no end)
   bool resumes = false;  // a later request must go on from where a cut one ended
+  // The code the window's failure report names: libcurl's, or -998 when the
+  // header request gave no length.
+  int failureCode = 0;
 };
 
 // Where each GET of the package asked to begin ("bytes=N-…"; 0 without a range).
@@ -53,9 +56,12 @@ void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 const std::string kHugeError(100000, 'E');
 
 const Fault kFaults[] = {
-    {"head_404", 1, [](fixtures::PackageServer& s) { s.AnswerHeadWith(404); }, {}, Outcome::NetworkQuestion, std::nullopt},
-    {"get_500", 1, [](fixtures::PackageServer& s) { s.AnswerGetWith(500); }, {}, Outcome::NetworkQuestion, std::nullopt},
-    {"redirects_without_end", 1, [](fixtures::PackageServer&) {}, {}, Outcome::NetworkQuestion, std::nullopt, false, 40},
+    {"head_404", 1, [](fixtures::PackageServer& s) { s.AnswerHeadWith(404); }, {}, Outcome::NetworkQuestion,
+     std::nullopt, false, 0, false, -998},
+    {"get_500", 1, [](fixtures::PackageServer& s) { s.AnswerGetWith(500); }, {}, Outcome::NetworkQuestion,
+     std::nullopt, false, 0, false, 22},
+    {"redirects_without_end", 1, [](fixtures::PackageServer&) {}, {}, Outcome::NetworkQuestion, std::nullopt, false, 40,
+     false, -998},
     {"slow_server", 1, [](fixtures::PackageServer& s) { s.Throttle(3u << 20); }, {}, Outcome::Installed, std::nullopt},
     {"stall_mid_body", 3, [](fixtures::PackageServer& s) { s.StallGetsAfter(1u << 20, 2); }, {},
      Outcome::Installed, std::nullopt, false, 0, true},
@@ -64,7 +70,7 @@ const Fault kFaults[] = {
     {"cut_three_times_segmented", 3, [](fixtures::PackageServer& s) { s.CutGetsAfter(2u << 20, 3); }, {},
      Outcome::Installed, std::nullopt, false, 0, true},
     {"server_gone_midway", 1, [](fixtures::PackageServer& s) { s.Throttle(1u << 20); }, {},
-     Outcome::NetworkQuestion, std::nullopt, true},
+     Outcome::NetworkQuestion, std::nullopt, true, 0, false, 7},
     {"setup_fails", 1, [](fixtures::PackageServer&) {}, {"out Encode=UTF8\\n", "out State=Fail\\n", "exit 1"},
      Outcome::SetupMessage, "安装包安装失败"},
     {"setup_prints_a_huge_error", 1, [](fixtures::PackageServer&) {},
@@ -147,7 +153,9 @@ TEST_P(InstallerFaults, EndsAsPromised) {
       EXPECT_TRUE(setup->RecordedCommandLines().empty());
       ExpectNothingHalfInstalled();
       const std::vector<std::string> funnel = Funnel();
-      EXPECT_EQ(WindowFailureReports().size(), 1u);
+      const std::vector<std::string> reports = WindowFailureReports();
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0].rfind("1.code=" + std::to_string(fault.failureCode) + "；", 0), 0u) << reports[0];
       EXPECT_EQ(Count(funnel, "task 大包下载完毕"), 0);
       EXPECT_EQ(Count(funnel, "task 安装成功"), 0);
       break;
