@@ -173,6 +173,27 @@ class InstallerEndToEnd : public ::testing::Test {
     ASSERT_TRUE(WaitUntilPainted(main));
   }
 
+  // The network question of a failed download, answered "稍后再试"; the
+  // screenshot under that name.
+  void AnswerNetworkQuestionLater(const std::wstring& shot) {
+    const WindowHandle question = Window(L"NetworkTipWnd");
+    ASSERT_NE(question, 0u);
+    ExpectShows(question, L"NetworkTipWnd.xml", L"当前网络环境较差，请在网络通畅时进行重试", L"");
+    Shot(question, shot);
+    ClickAt(question, kNetworkLater);
+    ASSERT_TRUE(Gone(question));
+  }
+
+  // What no failed run may leave: no record, and in the folder it was to
+  // install into no settings file, no product, no package or part file.
+  void ExpectNothingInstalled(const std::wstring& folder) {
+    EXPECT_TRUE(Record().InstallPath.empty());
+    EXPECT_FALSE(Utils::FileExists(folder + L"\\set.ini"));
+    EXPECT_FALSE(Utils::FileExists(folder + L"\\PXVideoTools.exe"));
+    for (const wchar_t* leftover : {L"", L".part", L"_0", L"_1"})
+      EXPECT_FALSE(Utils::FileExists(Package(folder) + leftover)) << Narrow(leftover);
+  }
+
   // Closes the window on the first or custom page, answering "是".
   void CloseAsking(WindowHandle main) {
     ASSERT_TRUE(WaitUntilPainted(main));

@@ -151,12 +151,7 @@ TEST_F(InstallerEndToEnd, DigestMismatchLaterKeepsTheFirstPageAndNothingInstalle
   ASSERT_NE(main, 0u);
   ClickAt(main, MainWnd::kDefaultInstall);
 
-  const WindowHandle question = Window(L"NetworkTipWnd");
-  ASSERT_NE(question, 0u);
-  ExpectShows(question, L"NetworkTipWnd.xml", L"当前网络环境较差，请在网络通畅时进行重试", L"");
-  Shot(question, L"digest-mismatch-question");
-  ClickAt(question, kNetworkLater);
-  ASSERT_TRUE(Gone(question));
+  AnswerNetworkQuestionLater(L"digest-mismatch-question");
   // Nothing was recorded before, so "稍后再试" keeps the window, on the
   // first page: its "自定义安装" opens the custom page.
   EXPECT_TRUE(TestSupport::WaitForColour(main, MainWnd::kLogo, MainWnd::kLogoBlue));
@@ -167,10 +162,7 @@ TEST_F(InstallerEndToEnd, DigestMismatchLaterKeepsTheFirstPageAndNothingInstalle
   EXPECT_EQ(ExitCode(), 0);
 
   EXPECT_TRUE(setup.RecordedCommandLines().empty());
-  EXPECT_TRUE(Record().InstallPath.empty());
-  for (const wchar_t* leftover : {L"", L".part", L"_0", L"_1"})
-    EXPECT_FALSE(Utils::FileExists(Package(defaultFolder_) + leftover)) << Narrow(leftover);
-  EXPECT_FALSE(Utils::FileExists(defaultFolder_ + L"\\set.ini"));
+  ExpectNothingInstalled(defaultFolder_);
   const std::vector<std::string> funnel = Funnel();
   EXPECT_GE(Count(funnel, "task 下载失败原因"), 1);
   EXPECT_EQ(WindowFailureReports().size(), 1u);

@@ -78,17 +78,7 @@ const Fault kFaults[] = {
      Outcome::SetupMessage, std::nullopt},
 };
 
-class InstallerFaults : public InstallerEndToEnd, public ::testing::WithParamInterface<Fault> {
- protected:
-  // What no failed run may leave in the folder it was to install into.
-  void ExpectNothingHalfInstalled() {
-    EXPECT_TRUE(Record().InstallPath.empty());
-    EXPECT_FALSE(Utils::FileExists(defaultFolder_ + L"\\set.ini"));
-    EXPECT_FALSE(Utils::FileExists(defaultFolder_ + L"\\PXVideoTools.exe"));
-    for (const wchar_t* leftover : {L"", L".part", L"_0", L"_1"})
-      EXPECT_FALSE(Utils::FileExists(Package(defaultFolder_) + leftover)) << Narrow(leftover);
-  }
-};
+class InstallerFaults : public InstallerEndToEnd, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(InstallerFaults, EndsAsPromised) {
   const Fault& fault = GetParam();
@@ -141,17 +131,12 @@ TEST_P(InstallerFaults, EndsAsPromised) {
       break;
     }
     case Outcome::NetworkQuestion: {
-      const WindowHandle question = Window(L"NetworkTipWnd");
-      ASSERT_NE(question, 0u);
-      ExpectShows(question, L"NetworkTipWnd.xml", L"当前网络环境较差，请在网络通畅时进行重试", L"");
-      Shot(question, Wide(std::string("fault-") + fault.name + "-question"));
-      ClickAt(question, kNetworkLater);
-      ASSERT_TRUE(Gone(question));
+      AnswerNetworkQuestionLater(Wide(std::string("fault-") + fault.name + "-question"));
       EXPECT_TRUE(TestSupport::WaitForColour(main, MainWnd::kLogo, MainWnd::kLogoBlue));  // the first page
       CloseAsking(main);
       EXPECT_EQ(ExitCode(), 0);
       EXPECT_TRUE(setup->RecordedCommandLines().empty());
-      ExpectNothingHalfInstalled();
+      ExpectNothingInstalled(defaultFolder_);
       const std::vector<std::string> funnel = Funnel();
       const std::vector<std::string> reports = WindowFailureReports();
       ASSERT_EQ(reports.size(), 1u);
@@ -171,7 +156,7 @@ TEST_P(InstallerFaults, EndsAsPromised) {
       CloseAsking(main);
       EXPECT_EQ(ExitCode(), 0);
       EXPECT_EQ(setup->RecordedCommandLines().size(), 1u);
-      ExpectNothingHalfInstalled();
+      ExpectNothingInstalled(defaultFolder_);
       const std::vector<std::string> funnel = Funnel();
       EXPECT_EQ(Count(funnel, "task 安装失败原因"), 1);
       EXPECT_EQ(Count(funnel, "task 安装成功"), 0);
@@ -230,21 +215,13 @@ TEST_F(InstallerEndToEnd, ADiskThatFillsUpEndsInTheNetworkQuestionAndLeavesNothi
   ASSERT_TRUE(WaitUntil([&] { return !packages.PackageRequests().empty(); }));
   EXPECT_GT(FillDisk(filler), 1000u << 20);
 
-  const WindowHandle question = Window(L"NetworkTipWnd");
-  ASSERT_NE(question, 0u);
-  ExpectShows(question, L"NetworkTipWnd.xml", L"当前网络环境较差，请在网络通畅时进行重试", L"");
-  Shot(question, L"fault-full-disk-question");
-  ClickAt(question, kNetworkLater);
-  ASSERT_TRUE(Gone(question));
+  AnswerNetworkQuestionLater(L"fault-full-disk-question");
   ASSERT_TRUE(WaitUntilPainted(main));
   CloseAsking(main);
   EXPECT_EQ(ExitCode(), 0);
 
   EXPECT_TRUE(setup.RecordedCommandLines().empty());
-  EXPECT_TRUE(Record().InstallPath.empty());
-  for (const wchar_t* leftover : {L"", L".part", L"_0", L"_1"})
-    EXPECT_FALSE(Utils::FileExists(Package(folder) + leftover)) << Narrow(leftover);
-  EXPECT_FALSE(Utils::FileExists(folder + L"\\set.ini"));
+  ExpectNothingInstalled(folder);
   const std::vector<std::string> reports = WindowFailureReports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].rfind("1.code=23；", 0), 0u) << reports[0];  // libcurl's write error
