@@ -1,8 +1,15 @@
 // The start-up benchmark's peer: the least a Win32 program does to show a
 // window. It registers a class, opens a 600 x 400 window in the middle of the
 // screen, paints a white area with a grey band and a line of text, runs a
-// message loop and ends when the window is closed.
+// message loop and ends when the window is closed. With "-preload" it first
+// restricts the library search and loads the system libraries exactly as the
+// installer's first start-up step does (the same function), so the benchmark
+// can tell that step's cost from the rest of the installer's start.
 #include <windows.h>
+
+#include <cwchar>
+
+#include "app/installer_main.h"
 
 namespace {
 
@@ -30,7 +37,9 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int show) {
+  if (arguments && std::wcsstr(arguments, L"-preload")) HardenDllSearch();
+
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProcedure;

@@ -1,7 +1,10 @@
 // From start to first paint: how long KelvraInstaller.exe takes from
 // CreateProcess until its main window is on the screen and painted, against
 // the bare Win32 window program (bare-window.exe) started the same way in the
-// same run, the two alternating. The installer runs from a copy in a
+// same run, the programs taking turns. The bare window runs twice a round:
+// as it is, and with "-preload", loading the system libraries the installer's
+// first start-up step loads; the second tells how much of the installer's
+// start that fixed step takes and how much is the installer's own. The installer runs from a copy in a
 // temporary folder whose settings file turns analytics off, with a package
 // address on a closed loopback port (nothing is clicked, so nothing is
 // downloaded). Needs a display.
@@ -25,7 +28,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr DWORD kStartLimitMs = 30000;  // against a hang only
 constexpr DWORD kExitLimitMs = 15000;
 constexpr double kTarget = 1.5;
@@ -216,37 +219,56 @@ int main() {
 
   Backdrop backdrop;
   backdrop.Take();
-  std::printf("start to first paint under Wine, %d rounds alternating (ms)\n", kRounds);
-  std::vector<double> installerTimes, bareTimes;
+  std::printf("start to first paint under Wine, %d rounds, the programs taking turns (ms)\n", kRounds);
+  // The three programs of a round; each round starts one further along.
+  struct Program {
+    const char* name;
+    std::wstring path, arguments;
+    std::vector<double> times;
+  };
+  Program programs[] = {{"KelvraInstaller", installer, arguments, {}},
+                        {"bare window", bare, L"", {}},
+                        {"bare window with the preloads", bare, L"-preload", {}}};
+  constexpr int kPrograms = 3;
   bool allClosed = true;
   for (int round = 0; round < kRounds; ++round) {
-    Start ours, peer;
-    // Each round starts with the other program.
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((round + turn) % 2 == 0)
-        ours = TimeStart(installer, arguments, folder, backdrop);
-      else
-        peer = TimeStart(bare, L"", folder, backdrop);
+    Start starts[kPrograms];
+    for (int turn = 0; turn < kPrograms; ++turn) {
+      const int which = (round + turn) % kPrograms;
+      starts[which] = TimeStart(programs[which].path, programs[which].arguments, folder, backdrop);
     }
-    allClosed = allClosed && ours.closedByItself && peer.closedByItself;
-    if (ours.painted < 0 || peer.painted < 0) {
-      std::printf("  round %d: %s never painted\n", round + 1, ours.painted < 0 ? "the installer" : "the bare window");
-      continue;
+    bool painted = true;
+    for (int i = 0; i < kPrograms; ++i) {
+      allClosed = allClosed && starts[i].closedByItself;
+      if (starts[i].painted < 0) {
+        std::printf("  round %d: %s never painted\n", round + 1, programs[i].name);
+        painted = false;
+      }
     }
-    installerTimes.push_back(ours.painted);
-    bareTimes.push_back(peer.painted);
-    std::printf("  round %d: KelvraInstaller %6.0f (input idle %6.0f)   bare window %6.0f (input idle %6.0f)\n",
-                round + 1, 1000 * ours.painted, 1000 * ours.idle, 1000 * peer.painted, 1000 * peer.idle);
+    if (!painted) continue;
+    std::printf("  round %d:", round + 1);
+    for (int i = 0; i < kPrograms; ++i) {
+      programs[i].times.push_back(starts[i].painted);
+      std::printf("  %s %.0f (input idle %.0f)%s", programs[i].name, 1000 * starts[i].painted, 1000 * starts[i].idle,
+                  i + 1 < kPrograms ? ";" : "\n");
+    }
   }
   DeleteFileW(settings.c_str());
   DeleteFileW(installer.c_str());
   RemoveDirectoryW(folder.c_str());
-  if (installerTimes.empty()) return 1;
-  std::printf("  KelvraInstaller best %.0f, median %.0f; bare window best %.0f, median %.0f\n",
-              1000 * Min(installerTimes), 1000 * Median(installerTimes), 1000 * Min(bareTimes),
-              1000 * Median(bareTimes));
-  std::printf("  installer / bare window: best %.2f, median %.2f (target <= %.1f)\n",
-              Min(installerTimes) / Min(bareTimes), Median(installerTimes) / Median(bareTimes), kTarget);
+  const std::vector<double>& ours = programs[0].times;
+  const std::vector<double>& peer = programs[1].times;
+  const std::vector<double>& floor = programs[2].times;
+  if (ours.empty()) return 1;
+  for (const Program& program : programs)
+    std::printf("  %s: best %.0f, median %.0f\n", program.name, 1000 * Min(program.times),
+                1000 * Median(program.times));
+  std::printf("  installer / bare window: best %.2f, median %.2f (target <= %.1f)\n", Min(ours) / Min(peer),
+              Median(ours) / Median(peer), kTarget);
+  std::printf("  installer / bare window with the preloads: best %.2f, median %.2f\n", Min(ours) / Min(floor),
+              Median(ours) / Median(floor));
+  std::printf("  the preloads alone (medians): %.0f ms, %.0f %% of the bare window's start\n",
+              1000 * (Median(floor) - Median(peer)), 100 * (Median(floor) - Median(peer)) / Median(peer));
   std::printf("  every program ended on WM_CLOSE: %s\n", allClosed ? "yes" : "no (ended through its handle)");
   return 0;
 }
