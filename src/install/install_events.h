@@ -14,6 +14,11 @@ enum InstallCode {
   IST_CODE_FAIL = 2004,
 };
 
+// The value of IST_CODE_FAIL when the package crashed before it reported a
+// final state (0 is its "Fail" state, 1000 an "Error=" line, 2.0 a package
+// that could not be started).
+constexpr double kSetupCrashedValue = 3.0;
+
 // Facts the setup package reports about the installed product.
 enum InstallResultCode {
   RESULT_INST_PATH = 3000,

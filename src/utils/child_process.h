@@ -59,6 +59,11 @@ class ChildProcess {
   bool Wait(uint32_t timeoutMs = kWaitForever);
   // The exit code once the child has ended.
   std::optional<uint32_t> ExitCode();
+  // True once the child has ended through a fault it did not handle: an
+  // exception status on Windows (0xC0000000 to 0xCFFFFFFF, a breakpoint, an
+  // uncaught C++ exception), a signal on POSIX. A program that returns a
+  // number of its own, even a negative one, did not crash.
+  bool EndedByCrash();
 
  private:
   struct Native;  // the platform's pipe ends and process

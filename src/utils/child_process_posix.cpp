@@ -264,4 +264,9 @@ std::optional<uint32_t> ChildProcess::ExitCode() {
   return 128u + static_cast<uint32_t>(WTERMSIG(n.status));
 }
 
+bool ChildProcess::EndedByCrash() {
+  Native& n = *native_;
+  return n.pid >= 0 && n.Reap(WNOHANG) && WIFSIGNALED(n.status);
+}
+
 }  // namespace Utils

@@ -189,4 +189,11 @@ std::optional<uint32_t> ChildProcess::ExitCode() {
   return code;
 }
 
+bool ChildProcess::EndedByCrash() {
+  const std::optional<uint32_t> code = ExitCode();
+  if (!code) return false;
+  constexpr uint32_t kBreakpoint = 0x80000003u, kCppException = 0xE06D7363u;
+  return (*code & 0xF0000000u) == 0xC0000000u || *code == kBreakpoint || *code == kCppException;
+}
+
 }  // namespace Utils

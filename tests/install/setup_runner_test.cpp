@@ -198,7 +198,9 @@ struct ScriptCase {
 TEST_F(SetupRun, TurnsThePackagesOutputIntoEvents) {
   const ScriptCase cases[] = {
       {"writes nothing, exits 1", {"exit 1"}, {{2003, 1.0, L""}}},
-      {"crashes", {"out Progress=10\\n", "crash"}, {{2002, 10, L""}, {2003, 1.0, L""}}},
+      {"exits -1", {"exit -1"}, {{2003, 1.0, L""}}},
+      // A crash is no success, final state or not.
+      {"crashes", {"out Progress=10\\n", "crash"}, {{2002, 10, L""}, {2004, kSetupCrashedValue, L""}}},
       {"a State line split across two writes",
        {"out Progress=5\\nSta", "sleep 300", "out te=Fail\\n", "sleep 100"},
        {{2002, 5, L""}, {2004, 0, L"安装包安装失败"}}},

@@ -79,8 +79,23 @@ TEST(ChildProcess, OutputIsReadUntilTheEndOfDataAndTheExitCodeAfter) {
     ASSERT_TRUE(child.Wait(kHangGuardMs));
     EXPECT_FALSE(child.IsRunning());
     EXPECT_EQ(child.ExitCode(), c.exitCode);
+    EXPECT_FALSE(child.EndedByCrash());
     char byte;
     EXPECT_EQ(child.ReadOutput(&byte, 1), 0u);  // still the end, after the exit
+  }
+}
+
+// A crash is told from any number a program returns, -1 included.
+TEST(ChildProcess, ACrashIsToldFromAnExitCode) {
+  const std::pair<std::vector<std::wstring>, bool> cases[] = {
+      {{L"--trap"}, true}, {{L"--exit", L"-1"}, false}, {{L"--exit", L"1"}, false}};
+  for (const auto& [arguments, crashed] : cases) {
+    SCOPED_TRACE(FixtureCommand(arguments));
+    ChildProcess child;
+    child.Start(FixtureCommand(arguments));
+    DrainOutput(child);
+    ASSERT_TRUE(child.Wait(kHangGuardMs));
+    EXPECT_EQ(child.EndedByCrash(), crashed);
   }
 }
 

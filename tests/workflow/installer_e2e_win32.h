@@ -256,6 +256,14 @@ class InstallerEndToEnd : public ::testing::Test {
     }
     return reports;
   }
+  // The reasons of the task events of that name, in the order they came.
+  std::vector<std::string> TaskReasons(const std::string& name) const {
+    std::vector<std::string> reasons;
+    for (const Json::Value& record : collect_.Records())
+      if (record["properties"]["qz_task_name"].asString() == name)
+        reasons.push_back(record["properties"]["qz_reason"].asString());
+    return reasons;
+  }
   static int Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
   }

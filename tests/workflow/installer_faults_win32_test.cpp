@@ -33,7 +33,8 @@ struct Fault {
   int redirects = 0;  // hops before the package (more than libcurl follows: no end)
   bool resumes = false;  // a later request must go on from where a cut one ended
   // The code the window's failure report names: libcurl's, or -998 when the
-  // header request gave no length.
+  // header request gave no length; for a failing package 0 for its "Fail"
+  // state, 1000 for an "Error=" line, 3 for a crash.
   int failureCode = 0;
 };
 
@@ -73,9 +74,12 @@ const Fault kFaults[] = {
      Outcome::NetworkQuestion, std::nullopt, true, 0, false, 7},
     {"setup_fails", 1, [](fixtures::PackageServer&) {}, {"out Encode=UTF8\\n", "out State=Fail\\n", "exit 1"},
      Outcome::SetupMessage, "安装包安装失败"},
+    // No final state, but a crash: no success, whatever the package did before.
+    {"setup_crashes", 1, [](fixtures::PackageServer&) {}, {"out Encode=UTF8\\n", "out Progress=30\\n", "crash"},
+     Outcome::SetupMessage, "安装失败", false, 0, false, 3},
     {"setup_prints_a_huge_error", 1, [](fixtures::PackageServer&) {},
      {"out Encode=UTF8\\n", "out Progress=30\\n", "out Error=" + kHugeError + "\\n", "exit 2"},
-     Outcome::SetupMessage, std::nullopt},
+     Outcome::SetupMessage, std::nullopt, false, 0, false, 1000},
 };
 
 class InstallerFaults : public InstallerEndToEnd, public ::testing::WithParamInterface<Fault> {};
@@ -158,8 +162,10 @@ TEST_P(InstallerFaults, EndsAsPromised) {
       EXPECT_EQ(setup->RecordedCommandLines().size(), 1u);
       ExpectNothingInstalled(defaultFolder_);
       const std::vector<std::string> funnel = Funnel();
-      EXPECT_EQ(Count(funnel, "task 安装失败原因"), 1);
       EXPECT_EQ(Count(funnel, "task 安装成功"), 0);
+      const std::vector<std::string> reasons = TaskReasons("安装失败原因");
+      ASSERT_EQ(reasons.size(), 1u);
+      EXPECT_EQ(reasons[0].rfind(":1.code=" + std::to_string(fault.failureCode) + "；2.msg=", 0), 0u) << reasons[0];
       break;
     }
   }
@@ -185,15 +191,21 @@ uint64_t FillDisk(const std::wstring& path) {
   return total;
 }
 
+// The drive of the small file system that scripts/with-small-disk mounts (as
+// root) and scripts/wine-run maps: 1032 MiB, just over the installer's 1 GiB.
+std::optional<std::wstring> SmallDrive() {
+  const char* drive = std::getenv("KELVRA_SMALL_DRIVE");
+  if (!drive || !*drive) return std::nullopt;
+  return Wide(drive);
+}
+
 // The disk fills up after the installer's 1 GiB check has passed, while the
 // header request is held: the download fails where it writes, is asked
-// about as any failed download is, and leaves nothing on the full disk. The
-// small file system is mounted by scripts/with-small-disk (as root).
+// about as any failed download is, and leaves nothing on the full disk.
 TEST_F(InstallerEndToEnd, ADiskThatFillsUpEndsInTheNetworkQuestionAndLeavesNothing) {
-  const char* mounted = std::getenv("KELVRA_SMALL_DISK");
-  if (!mounted || !*mounted) GTEST_SKIP() << "no small file system here (scripts/with-small-disk needs root)";
-  std::wstring disk = L"Z:" + Wide(mounted);
-  std::replace(disk.begin(), disk.end(), L'/', L'\\');
+  const std::optional<std::wstring> small = SmallDrive();
+  if (!small) GTEST_SKIP() << "no small file system here (scripts/with-small-disk needs root)";
+  const std::wstring& disk = *small;
   const std::wstring chosen = disk + L"\\inst";
   const std::wstring folder = chosen + L"\\PXVideoTools";
   const std::wstring filler = disk + L"\\filler";
@@ -226,6 +238,43 @@ TEST_F(InstallerEndToEnd, ADiskThatFillsUpEndsInTheNetworkQuestionAndLeavesNothi
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].rfind("1.code=23；", 0), 0u) << reports[0];  // libcurl's write error
   EXPECT_EQ(Count(Funnel(), "task 安装成功"), 0);
+}
+
+// Less than 1 GiB free on the chosen folder's drive: the user is told before
+// anything is asked of the server, and stays on the page to choose again.
+TEST_F(InstallerEndToEnd, TooLittleFreeSpaceIsToldBeforeAnythingIsDownloaded) {
+  const std::optional<std::wstring> small = SmallDrive();
+  if (!small) GTEST_SKIP() << "no small file system here (scripts/with-small-disk needs root)";
+  const std::wstring chosen = *small + L"\\inst";
+  const std::wstring filler = *small + L"\\filler";
+  const std::unique_ptr<const std::wstring, void (*)(const std::wstring*)> removeFiller(
+      &filler, [](const std::wstring* path) { Utils::RemoveFile(*path); });
+  WriteBytes(filler, std::string(16u << 20, 'F'));  // 1016 MiB left of 1032
+
+  fixtures::PackageServer packages(FakePackageBytes());
+  FakeRole setup(L"SETUP", {});
+  Start(Wide(packages.PackageUrl()));
+  const WindowHandle main = Window(L"MainWnd");
+  ASSERT_NE(main, 0u);
+  ChooseFolder(main, chosen);
+  ClickAt(main, MainWnd::kCustomInstall);
+
+  const WindowHandle message = Window(L"MessageBox2Wnd");
+  ASSERT_NE(message, 0u);
+  ExpectShows(message, L"MessageBox2Wnd.xml", L"磁盘空间不足，请至少保留1GB可用空间后再安装", L"温馨提示");
+  Shot(message, L"fault-little-space-message");
+  ClickAt(message, kMessage2Close);
+  ASSERT_TRUE(Gone(message));
+  EXPECT_TRUE(TestSupport::WaitForColour(main, MainWnd::kFolderButton, MainWnd::kFolderButtonBlue));  // still there
+  CloseAsking(main);
+  EXPECT_EQ(ExitCode(), 0);
+
+  EXPECT_TRUE(packages.PackageRequests().empty());
+  EXPECT_TRUE(setup.RecordedCommandLines().empty());
+  ExpectNothingInstalled(chosen + L"\\PXVideoTools");
+  const std::vector<std::string> funnel = Funnel();
+  EXPECT_EQ(Count(funnel, "task 下载器启动"), 0);
+  EXPECT_EQ(Count(funnel, "view 安装中"), 0);
 }
 
 }  // namespace
