@@ -36,6 +36,9 @@ struct Fault {
   // header request gave no length; for a failing package 0 for its "Fail"
   // state, 1000 for an "Error=" line, 3 for a crash.
   int failureCode = 0;
+  // The header requests and GETs of the package the server must have seen
+  // when the download is given up; not counted when absent.
+  std::optional<std::pair<int, int>> requests;
 };
 
 // Where each GET of the package asked to begin ("bytes=N-…"; 0 without a range).
@@ -57,10 +60,14 @@ void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 const std::string kHugeError(100000, 'E');
 
 const Fault kFaults[] = {
+    // Six attempts (the budget of 12 less 2 a time), each asking for the
+    // length three ways: the header request, then the address and the
+    // length by a header request of their own.
     {"head_404", 1, [](fixtures::PackageServer& s) { s.AnswerHeadWith(404); }, {}, Outcome::NetworkQuestion,
-     std::nullopt, false, 0, false, -998},
+     std::nullopt, false, 0, false, -998, std::pair{18, 0}},
+    // The length is learnt once; then six GETs, one an attempt.
     {"get_500", 1, [](fixtures::PackageServer& s) { s.AnswerGetWith(500); }, {}, Outcome::NetworkQuestion,
-     std::nullopt, false, 0, false, 22},
+     std::nullopt, false, 0, false, 22, std::pair{1, 6}},
     {"redirects_without_end", 1, [](fixtures::PackageServer&) {}, {}, Outcome::NetworkQuestion, std::nullopt, false, 40,
      false, -998},
     {"slow_server", 1, [](fixtures::PackageServer& s) { s.Throttle(3u << 20); }, {}, Outcome::Installed, std::nullopt},
@@ -142,6 +149,16 @@ TEST_P(InstallerFaults, EndsAsPromised) {
       EXPECT_TRUE(setup->RecordedCommandLines().empty());
       ExpectNothingInstalled(defaultFolder_);
       const std::vector<std::string> funnel = Funnel();
+      if (fault.requests) {
+        // Each attempt of the budget asks the server: the budget is spent, no more, no less.
+        int heads = 0, gets = 0;
+        for (const auto& request : packages->PackageRequests()) {
+          heads += request.method == "HEAD";
+          gets += request.method == "GET";
+        }
+        EXPECT_EQ(heads, fault.requests->first);
+        EXPECT_EQ(gets, fault.requests->second);
+      }
       const std::vector<std::string> reports = WindowFailureReports();
       ASSERT_EQ(reports.size(), 1u);
       EXPECT_EQ(reports[0].rfind("1.code=" + std::to_string(fault.failureCode) + "；", 0), 0u) << reports[0];
