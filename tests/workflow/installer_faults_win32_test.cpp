@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <random>
 
 #include "download/file_md5.h"
 
@@ -54,6 +55,15 @@ std::vector<uint64_t> RangeStarts(const fixtures::PackageServer& server) {
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
+// Where `count` GETs in a row are cut: points from nothing to 6 MiB into each
+// body, drawn once from a fixed seed so that every run cuts at the same ones.
+std::vector<uint64_t> CutPoints(uint32_t seed, int count) {
+  std::mt19937 draw(seed);
+  std::vector<uint64_t> points;
+  for (int i = 0; i < count; ++i) points.push_back(draw() % ((6u << 20) + 1));
+  return points;
+}
+
 // An error text far past the longest line the installer keeps (8192 bytes):
 // the message shows the line's first bytes, one word far wider than the
 // dialog, which the system lays out as it will (so only that it came is checked).
@@ -77,6 +87,11 @@ const Fault kFaults[] = {
      Outcome::Installed, std::nullopt, false, 0, true},
     {"cut_three_times_segmented", 3, [](fixtures::PackageServer& s) { s.CutGetsAfter(2u << 20, 3); }, {},
      Outcome::Installed, std::nullopt, false, 0, true},
+    {"cut_at_drawn_points", 1, [](fixtures::PackageServer& s) { s.CutGetsAfter(CutPoints(20261213, 4)); }, {},
+     Outcome::Installed, std::nullopt, false, 0, true},
+    {"cut_at_drawn_points_segmented", 3,
+     [](fixtures::PackageServer& s) { s.CutGetsAfter(CutPoints(1213, 4)); }, {}, Outcome::Installed, std::nullopt,
+     false, 0, true},
     {"server_gone_midway", 1, [](fixtures::PackageServer& s) { s.Throttle(1u << 20); }, {},
      Outcome::NetworkQuestion, std::nullopt, true, 0, false, 7},
     {"setup_fails", 1, [](fixtures::PackageServer&) {}, {"out Encode=UTF8\\n", "out State=Fail\\n", "exit 1"},
