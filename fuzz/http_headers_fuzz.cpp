@@ -1,8 +1,11 @@
-// The HTTP client's header handling: the package download asks a server on
-// 127.0.0.1 whose first answer (status line, headers, anything after them)
-// is the fuzz input. Any "Location" the input holds is taken out, so no
-// request leaves the loopback address; an odd first byte puts in one that
-// leads to the server's own "/final", a large package's header.
+// The HTTP clients' header handling: a download asks a server on 127.0.0.1
+// whose first answer (status line, headers, anything after them) is the fuzz
+// input. Any "Location" the input holds is taken out, so no request leaves
+// the loopback address; an odd first byte puts in one that leads to the
+// server's own "/final", a large package's header. The first byte's next two
+// bits choose who asks: the single-connection client (0 and 3), the
+// segmented downloader's header request (1), or one of its parts asking for
+// a range (2; its fourth bit starts the range at 1 MiB instead of 0).
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +14,8 @@
 #include <string_view>
 
 #include "download/curl_client.h"
+#include "download/download_part.h"
+#include "download/mt_curl_downloader.h"
 #include "raw_http_server.h"
 #include "support/test_files.h"
 #include "utils/files.h"
@@ -45,6 +50,21 @@ std::string WithoutLocations(std::string_view input, bool redirect) {
   return answer;
 }
 
+// One part of a segmented download, two megabytes from `from`, asked for once.
+void AskForARange(const std::wstring& url, const std::wstring& package, int64_t from) {
+  CMTCurlDownloader downloader([](int, double, const std::wstring&) {}, url, package);
+  DownloadPartNode part;
+  part.path = downloader.PartPath(0);
+  part.file = Utils::OpenFileStream(part.path, L"ab+");
+  part.handle = curl_easy_init();
+  part.address = Utils::WideToNarrow(url, Utils::kUtf8CodePage);
+  part.position = from;
+  part.end = from + (2 << 20) - 1;
+  if (part.file && part.handle) downloader.downloadExe(&part);
+  part.Release();
+  Utils::RemoveFile(part.path);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,9 +81,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(server->Port()) + L"/";
   const std::wstring package = folder.File(L"package.exe");
-  {
-    CurlClient client(url, package, nullptr, nullptr);
-    client.Start();
+  switch ((data[0] >> 1) & 3) {
+    case 1: {
+      CMTCurlDownloader downloader([](int, double, const std::wstring&) {}, url, package);
+      downloader.getRealDownloadUrl(Utils::WideToNarrow(url, Utils::kUtf8CodePage));
+      break;
+    }
+    case 2:
+      AskForARange(url, package, (data[0] & 8) ? 1 << 20 : 0);
+      break;
+    default: {
+      CurlClient client(url, package, nullptr, nullptr);
+      client.Start();
+    }
   }
   // Nothing carries over to the next input (a part file would be resumed).
   Utils::RemoveFile(package);
