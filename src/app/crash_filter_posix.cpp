@@ -70,16 +70,24 @@ long CrashFilter(void*) {
 void InstallCrashFilter() {
   if (requestPipe[0] < 0) {
     if (pipe2(requestPipe, O_CLOEXEC) != 0) return;
+    const auto closePipes = [] {
+      for (int* ends : {requestPipe, donePipe})
+        for (int i = 0; i < 2; ++i) {
+          if (ends[i] >= 0) close(ends[i]);
+          ends[i] = -1;
+        }
+    };
     if (pipe2(donePipe, O_CLOEXEC) != 0) {
-      close(requestPipe[0]);
-      close(requestPipe[1]);
-      requestPipe[0] = requestPipe[1] = -1;
+      closePipes();
       return;
     }
     try {
       std::thread(Reporter).detach();
     } catch (...) {
-      return;  // no reporter, no report: the default handling alone
+      // No reporter, no report: the default handling alone, and a later call
+      // tries again rather than wait on a reporter that never came.
+      closePipes();
+      return;
     }
   }
   struct sigaction action {};

@@ -172,7 +172,9 @@ TEST(DownloadPartDigest, HeldBytesAreReadUnlessStopped) {
     EXPECT_EQ(DigestHeldBytes(node, &stop), !stopped);
     EXPECT_EQ(node.digest == nullptr, stopped);
     EXPECT_EQ(node.heldUndigested, 0);
-    if (!stopped) EXPECT_EQ(Md5Text(digest.Final()), GetFileMd5(folder.File(L"part")));
+    if (!stopped) {
+      EXPECT_EQ(Md5Text(digest.Final()), GetFileMd5(folder.File(L"part")));
+    }
   }
 }
 
