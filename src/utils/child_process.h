@@ -60,9 +60,11 @@ class ChildProcess {
   // The exit code once the child has ended.
   std::optional<uint32_t> ExitCode();
   // True once the child has ended through a fault it did not handle: an
-  // exception status on Windows (0xC0000000 to 0xCFFFFFFF, a breakpoint, an
-  // uncaught C++ exception), a signal on POSIX. A program that returns a
-  // number of its own, even a negative one, did not crash.
+  // exception status on Windows (0xC0000000 to 0xCFFFFFFF, a breakpoint, or
+  // the status an MSVC program's uncaught C++ exception ends with), a signal
+  // on POSIX. A program that returns a number of its own, even a negative
+  // one, did not crash; nor, on Windows, one that ends through the C run
+  // time's abort (code 3, which any program may also return).
   bool EndedByCrash();
 
  private:

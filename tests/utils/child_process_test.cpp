@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,7 +95,24 @@ TEST(ChildProcess, ACrashIsToldFromAnExitCode) {
     SCOPED_TRACE(FixtureCommand(arguments));
     ChildProcess child;
     child.Start(FixtureCommand(arguments));
-    DrainOutput(child);
+    // Both pipes are read: what reports a crash (Wine's debugger, say) may
+    // write plenty to the child's standard error before the child ends.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangGuardMs);
+    bool outputEnded = false, errorEnded = false;
+    char block[4096];
+    while (!(outputEnded && errorEnded) && std::chrono::steady_clock::now() < deadline) {
+      child.WaitForOutput(100);
+      while (!outputEnded) {
+        const std::optional<size_t> got = child.ReadOutputNow(block, sizeof block);
+        if (!got) outputEnded = true;
+        if (!got || *got == 0) break;
+      }
+      while (!errorEnded) {
+        const std::optional<size_t> got = child.ReadErrorNow(block, sizeof block);
+        if (!got) errorEnded = true;
+        if (!got || *got == 0) break;
+      }
+    }
     ASSERT_TRUE(child.Wait(kHangGuardMs));
     EXPECT_EQ(child.EndedByCrash(), crashed);
   }

@@ -38,8 +38,9 @@ struct Fault {
   // state, 1000 for an "Error=" line, 3 for a crash.
   int failureCode = 0;
   // The header requests and GETs of the package the server must have seen
-  // when the download is given up; not counted when absent.
-  std::optional<std::pair<int, int>> requests;
+  // when the download is given up or done; not counted when absent.
+  std::optional<std::pair<int, int>> requests = std::nullopt;
+  bool halfInstalls = false;  // the package copies the product before it fails
 };
 
 // Where each GET of the package asked to begin ("bytes=N-…"; 0 without a range).
@@ -55,13 +56,22 @@ std::vector<uint64_t> RangeStarts(const fixtures::PackageServer& server) {
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
-// Where `count` GETs in a row are cut: points from nothing to 6 MiB into each
-// body, drawn once from a fixed seed so that every run cuts at the same ones.
+// Where `count` GETs in a row are cut: points from nothing to 2 MiB into each
+// body, drawn from a fixed seed, so that every run draws the same ones and
+// all of them fall inside the package (four leave a third of 12 MiB).
 std::vector<uint64_t> CutPoints(uint32_t seed, int count) {
   std::mt19937 draw(seed);
   std::vector<uint64_t> points;
-  for (int i = 0; i < count; ++i) points.push_back(draw() % ((6u << 20) + 1));
+  for (int i = 0; i < count; ++i) points.push_back(draw() % ((2u << 20) + 1));
   return points;
+}
+
+// The package: the fake setup padded to 12 MiB, one part for the segmented
+// downloader; to 24 MiB for the scenarios that want two segments of 12.
+std::string PackageFor(int downloadType) {
+  std::string bytes = FakePackageBytes();
+  if (downloadType == 3) bytes.resize(std::max<size_t>(bytes.size(), 24u << 20), '\0');
+  return bytes;
 }
 
 // An error text far past the longest line the installer keeps (8192 bytes):
@@ -81,24 +91,26 @@ const Fault kFaults[] = {
     {"redirects_without_end", 1, [](fixtures::PackageServer&) {}, {}, Outcome::NetworkQuestion, std::nullopt, false, 40,
      false, -998},
     {"slow_server", 1, [](fixtures::PackageServer& s) { s.Throttle(3u << 20); }, {}, Outcome::Installed, std::nullopt},
+    // Each counted: one header request, then a GET per part and one per fault.
     {"stall_mid_body", 3, [](fixtures::PackageServer& s) { s.StallGetsAfter(1u << 20, 2); }, {},
-     Outcome::Installed, std::nullopt, false, 0, true},
+     Outcome::Installed, std::nullopt, false, 0, true, 0, std::pair{1, 4}},
     {"cut_three_times", 1, [](fixtures::PackageServer& s) { s.CutGetsAfter(3u << 20, 3); }, {},
-     Outcome::Installed, std::nullopt, false, 0, true},
+     Outcome::Installed, std::nullopt, false, 0, true, 0, std::pair{1, 4}},
     {"cut_three_times_segmented", 3, [](fixtures::PackageServer& s) { s.CutGetsAfter(2u << 20, 3); }, {},
-     Outcome::Installed, std::nullopt, false, 0, true},
+     Outcome::Installed, std::nullopt, false, 0, true, 0, std::pair{1, 5}},
     {"cut_at_drawn_points", 1, [](fixtures::PackageServer& s) { s.CutGetsAfter(CutPoints(20261213, 4)); }, {},
-     Outcome::Installed, std::nullopt, false, 0, true},
+     Outcome::Installed, std::nullopt, false, 0, true, 0, std::pair{1, 5}},
     {"cut_at_drawn_points_segmented", 3,
      [](fixtures::PackageServer& s) { s.CutGetsAfter(CutPoints(1213, 4)); }, {}, Outcome::Installed, std::nullopt,
-     false, 0, true},
+     false, 0, true, 0, std::pair{1, 6}},
     {"server_gone_midway", 1, [](fixtures::PackageServer& s) { s.Throttle(1u << 20); }, {},
      Outcome::NetworkQuestion, std::nullopt, true, 0, false, 7},
     {"setup_fails", 1, [](fixtures::PackageServer&) {}, {"out Encode=UTF8\\n", "out State=Fail\\n", "exit 1"},
      Outcome::SetupMessage, "安装包安装失败"},
-    // No final state, but a crash: no success, whatever the package did before.
-    {"setup_crashes", 1, [](fixtures::PackageServer&) {}, {"out Encode=UTF8\\n", "out Progress=30\\n", "crash"},
-     Outcome::SetupMessage, "安装失败", false, 0, false, 3},
+    // No final state, but a crash half-way through the install: no success,
+    // whatever the package put into the folder before.
+    {"setup_crashes", 1, [](fixtures::PackageServer&) {}, {"install-then-crash"}, Outcome::SetupMessage, "安装失败",
+     false, 0, false, 3, std::nullopt, true},
     {"setup_prints_a_huge_error", 1, [](fixtures::PackageServer&) {},
      {"out Encode=UTF8\\n", "out Progress=30\\n", "out Error=" + kHugeError + "\\n", "exit 2"},
      Outcome::SetupMessage, std::nullopt, false, 0, false, 1000},
@@ -108,7 +120,7 @@ class InstallerFaults : public InstallerEndToEnd, public ::testing::WithParamInt
 
 TEST_P(InstallerFaults, EndsAsPromised) {
   const Fault& fault = GetParam();
-  std::optional<fixtures::PackageServer> packages(std::in_place, FakePackageBytes());
+  std::optional<fixtures::PackageServer> packages(std::in_place, PackageFor(fault.downloadType));
   fault.arrange(*packages);
   const std::string md5 = packages->Md5();
   std::optional<FakeRole> setup;
@@ -164,16 +176,6 @@ TEST_P(InstallerFaults, EndsAsPromised) {
       EXPECT_TRUE(setup->RecordedCommandLines().empty());
       ExpectNothingInstalled(defaultFolder_);
       const std::vector<std::string> funnel = Funnel();
-      if (fault.requests) {
-        // Each attempt of the budget asks the server: the budget is spent, no more, no less.
-        int heads = 0, gets = 0;
-        for (const auto& request : packages->PackageRequests()) {
-          heads += request.method == "HEAD";
-          gets += request.method == "GET";
-        }
-        EXPECT_EQ(heads, fault.requests->first);
-        EXPECT_EQ(gets, fault.requests->second);
-      }
       const std::vector<std::string> reports = WindowFailureReports();
       ASSERT_EQ(reports.size(), 1u);
       EXPECT_EQ(reports[0].rfind("1.code=" + std::to_string(fault.failureCode) + "；", 0), 0u) << reports[0];
@@ -192,7 +194,16 @@ TEST_P(InstallerFaults, EndsAsPromised) {
       CloseAsking(main);
       EXPECT_EQ(ExitCode(), 0);
       EXPECT_EQ(setup->RecordedCommandLines().size(), 1u);
-      ExpectNothingInstalled(defaultFolder_);
+      if (fault.halfInstalls) {
+        // What the package left is its own; the installer neither records
+        // it, nor writes its settings file, nor starts the product.
+        EXPECT_TRUE(Record().InstallPath.empty());
+        EXPECT_FALSE(Utils::FileExists(defaultFolder_ + L"\\set.ini"));
+        EXPECT_TRUE(Utils::FileExists(defaultFolder_ + L"\\PXVideoTools.exe"));
+        EXPECT_FALSE(Utils::FileExists(defaultFolder_ + L"\\PXVideoTools.started"));
+      } else {
+        ExpectNothingInstalled(defaultFolder_);
+      }
       const std::vector<std::string> funnel = Funnel();
       EXPECT_EQ(Count(funnel, "task 安装成功"), 0);
       const std::vector<std::string> reasons = TaskReasons("安装失败原因");
@@ -200,6 +211,22 @@ TEST_P(InstallerFaults, EndsAsPromised) {
       EXPECT_EQ(reasons[0].rfind(":1.code=" + std::to_string(fault.failureCode) + "；2.msg=", 0), 0u) << reasons[0];
       break;
     }
+  }
+  if (fault.requests) {
+    // Each attempt asks the server: a spent budget made all its requests, a
+    // ridden-out fault exactly one more GET each, no more, no less.
+    int heads = 0, gets = 0;
+    for (const auto& request : packages->PackageRequests()) {
+      heads += request.method == "HEAD";
+      gets += request.method == "GET";
+    }
+    EXPECT_EQ(heads, fault.requests->first);
+    EXPECT_EQ(gets, fault.requests->second);
+  }
+  if (fault.downloadType == 3 && fault.outcome == Outcome::Installed) {
+    // Two segments: the second part asked for its range from its first byte.
+    const std::vector<uint64_t> starts = RangeStarts(*packages);
+    EXPECT_TRUE(std::find(starts.begin(), starts.end(), packages->Size() / 2) != starts.end());
   }
 }
 
@@ -297,7 +324,14 @@ TEST_F(InstallerEndToEnd, TooLittleFreeSpaceIsToldBeforeAnythingIsDownloaded) {
   Shot(message, L"fault-little-space-message");
   ClickAt(message, kMessage2Close);
   ASSERT_TRUE(Gone(message));
-  EXPECT_TRUE(TestSupport::WaitForColour(main, MainWnd::kFolderButton, MainWnd::kFolderButtonBlue));  // still there
+  // Still the custom page, its install button usable again: a second try is
+  // told the same.
+  ASSERT_TRUE(TestSupport::WaitForColour(main, MainWnd::kFolderButton, MainWnd::kFolderButtonBlue));
+  ClickAt(main, MainWnd::kCustomInstall);
+  const WindowHandle again = Window(L"MessageBox2Wnd");
+  ASSERT_NE(again, 0u);
+  ClickAt(again, kMessage2Close);
+  ASSERT_TRUE(Gone(again));
   CloseAsking(main);
   EXPECT_EQ(ExitCode(), 0);
 
