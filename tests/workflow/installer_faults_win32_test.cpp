@@ -15,6 +15,7 @@
 #include <random>
 
 #include "download/file_md5.h"
+#include "install/output_values.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ std::string PackageFor(int downloadType) {
 }
 
 // An error text far past the longest line the installer keeps (8192 bytes):
-// the message shows the line's first bytes, one word far wider than the
-// dialog, which the system lays out as it will (so only that it came is checked).
+// the message shows the value as the package's output parser keeps it, its
+// first 771 characters, one word far wider than the dialog.
 const std::string kHugeError(100000, 'E');
 
 const Fault kFaults[] = {
@@ -113,7 +114,7 @@ const Fault kFaults[] = {
      false, 0, false, 3, std::nullopt, true},
     {"setup_prints_a_huge_error", 1, [](fixtures::PackageServer&) {},
      {"out Encode=UTF8\\n", "out Progress=30\\n", "out Error=" + kHugeError + "\\n", "exit 2"},
-     Outcome::SetupMessage, std::nullopt, false, 0, false, 1000},
+     Outcome::SetupMessage, std::string(install_output::kMaxValueChars, 'E'), false, 0, false, 1000},
 };
 
 class InstallerFaults : public InstallerEndToEnd, public ::testing::WithParamInterface<Fault> {};
