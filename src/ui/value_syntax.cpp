@@ -46,15 +46,22 @@ void ParseIntegerList(const wchar_t* text, int32_t* numbers, int count) {
   }
 }
 
+namespace {
+void ParseLayoutNumbers(const wchar_t* text, int32_t* numbers, int count) {
+  ParseIntegerList(text, numbers, count);
+  for (int i = 0; i < count; ++i) numbers[i] = std::clamp(numbers[i], -kMaxLayoutNumber, kMaxLayoutNumber);
+}
+}  // namespace
+
 Size ParseSize(const wchar_t* text) {
   int32_t n[2];
-  ParseIntegerList(text, n, 2);
+  ParseLayoutNumbers(text, n, 2);
   return {n[0], n[1]};
 }
 
 Rect ParseRect(const wchar_t* text) {
   int32_t n[4];
-  ParseIntegerList(text, n, 4);
+  ParseLayoutNumbers(text, n, 4);
   return {n[0], n[1], n[2], n[3]};
 }
 

@@ -23,7 +23,12 @@ int32_t ParseInteger(const wchar_t* text, const wchar_t** end = nullptr);
 // the text does not give stay 0; nothing is read past its end.
 void ParseIntegerList(const wchar_t* text, int32_t* numbers, int count);
 
-// "cx,cy" and "left,top,right,bottom".
+// Layout geometry is held within +-2^20 (far past any screen): the numbers
+// are added and subtracted in int, where 2^31 - 1 from a layout overflows.
+inline constexpr int32_t kMaxLayoutNumber = 1 << 20;
+
+// "cx,cy" and "left,top,right,bottom", each number held within
+// -kMaxLayoutNumber..kMaxLayoutNumber.
 Size ParseSize(const wchar_t* text);
 Rect ParseRect(const wchar_t* text);
 

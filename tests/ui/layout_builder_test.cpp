@@ -8,7 +8,9 @@
 
 #include "support/host_window.h"
 #include "ui/container.h"
+#include "ui/controls/button.h"
 #include "ui/layout_builder.h"
+#include "ui/value_syntax.h"
 #include "ui/window_attributes.h"
 
 namespace {
@@ -104,6 +106,26 @@ TEST(LayoutBuilder, AWindowSizeIsHeldWithinTheLargestSide) {
     ASSERT_NE(window.Build(L"<Window size=\"" + std::wstring(c.size) + L"\"><Control /></Window>"), nullptr);
     EXPECT_EQ(window.Native().WindowRect(), c.rect) << c.size;
   }
+}
+
+TEST(LayoutBuilder, GeometryAtTheEndsOfTheIntegerRangeIsLaidOutAndPainted) {
+  // Found by fuzzing: a button's text padding of 2^31 - 1 overflowed when
+  // its text rectangle was worked out for painting (caught by UBSan in the
+  // sanitizer build); positions, paddings, insets and borders share the path.
+  CHeadlessWindowSystem system;
+  HostWindow window(system);
+  ASSERT_NE(window.Build(L"<Window size=\"300,200\"><VerticalLayout inset=\"-2147483648,0,2147483647,0\">"
+                         L"<Button name=\"b\" text=\"x\" textpadding=\"0,0,2147483647,-2147483648\" "
+                         L"padding=\"2147483647,0,0,0\" bordersize=\"2147483647,1,1,1\" bordercolor=\"#FF000000\"/>"
+                         L"<Label name=\"l\" text=\"y\" float=\"true\" pos=\"-2147483648,0,2147483647,10\"/>"
+                         L"</VerticalLayout></Window>"),
+            nullptr);
+  window.Pump();
+  system.Click(window.Handle(), {150, 100});
+  window.Pump();
+  const auto* button = dynamic_cast<CButtonUI*>(window.host.FindControl(L"b"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetTextPadding(), (Rect{0, 0, kMaxLayoutNumber, -kMaxLayoutNumber}));
 }
 
 TEST(LayoutBuilder, RefusesWhatCannotBeBuilt) {

@@ -43,8 +43,13 @@ TEST(ValueSyntax, ListsSizesAndRectangles) {
   EXPECT_EQ(ParseRect(L"10;20x30|40"), (Rect{10, 20, 30, 40}));  // any one character separates
   EXPECT_EQ(ParseRect(L"1,2"), (Rect{1, 2, 0, 0}));  // missing numbers stay 0
   EXPECT_EQ(ParseRect(L"1,,3,4"), (Rect{1, 0, 3, 4}));
+  // Geometry past 2^20 is held there (found by fuzzing: a text padding of
+  // 2^31 - 1 overflowed when the label added its position).
+  EXPECT_EQ(ParseRect(L"2147483647,-2147483648,99999999999,1048576"),
+            (Rect{kMaxLayoutNumber, -kMaxLayoutNumber, kMaxLayoutNumber, 1048576}));
+  EXPECT_EQ(ParseSize(L"-1048577,1048577"), (Size{-kMaxLayoutNumber, kMaxLayoutNumber}));
   EXPECT_EQ(ParseRect(L""), (Rect{}));
-  EXPECT_EQ(ParseRect(L"-5,-6,99999999999,7"), (Rect{-5, -6, INT32_MAX, 7}));
+  EXPECT_EQ(ParseRect(L"-5,-6,99999999999,7"), (Rect{-5, -6, kMaxLayoutNumber, 7}));
   EXPECT_EQ(ParseSize(L"600,400"), (Size{600, 400}));
   EXPECT_EQ(ParseSize(L"600"), (Size{600, 0}));
 
