@@ -251,6 +251,13 @@ uint64_t FillDisk(const std::wstring& path) {
   return total;
 }
 
+// A file on the small disk, removed however the test ends: the disk is
+// memory, and the next test wants its room.
+struct RemovedAtTheEnd {
+  std::wstring path;
+  ~RemovedAtTheEnd() { Utils::RemoveFile(path); }
+};
+
 // The drive of the small file system that scripts/with-small-disk mounts (as
 // root) and scripts/wine-run maps: 1032 MiB, just over the installer's 1 GiB.
 std::optional<std::wstring> SmallDrive() {
@@ -270,9 +277,7 @@ TEST_F(InstallerEndToEnd, ADiskThatFillsUpEndsInTheNetworkQuestionAndLeavesNothi
   const std::wstring folder = chosen + L"\\PXVideoTools";
   const std::wstring filler = disk + L"\\filler";
 
-  // Removed however the test ends: it holds a gigabyte of memory.
-  const std::unique_ptr<const std::wstring, void (*)(const std::wstring*)> removeFiller(
-      &filler, [](const std::wstring* path) { Utils::RemoveFile(*path); });
+  const RemovedAtTheEnd removeFiller{filler};  // it holds a gigabyte of memory
   fixtures::PackageServer packages(FakePackageBytes());
   packages.StallHeads(std::chrono::seconds(5));
   packages.Throttle(512u << 10);  // 24 s for the package: the disk is full long before
@@ -307,8 +312,7 @@ TEST_F(InstallerEndToEnd, TooLittleFreeSpaceIsToldBeforeAnythingIsDownloaded) {
   if (!small) GTEST_SKIP() << "no small file system here (scripts/with-small-disk needs root)";
   const std::wstring chosen = *small + L"\\inst";
   const std::wstring filler = *small + L"\\filler";
-  const std::unique_ptr<const std::wstring, void (*)(const std::wstring*)> removeFiller(
-      &filler, [](const std::wstring* path) { Utils::RemoveFile(*path); });
+  const RemovedAtTheEnd removeFiller{filler};
   WriteBytes(filler, std::string(16u << 20, 'F'));  // 1016 MiB left of 1032
 
   fixtures::PackageServer packages(FakePackageBytes());
