@@ -4,8 +4,8 @@
 // same run, the programs taking turns. The bare window runs twice a round:
 // as it is, and with "-preload", loading the system libraries the installer's
 // first start-up step loads; the second tells how much of the installer's
-// start that fixed step takes and how much is the installer's own. The installer runs from a copy in a
-// temporary folder whose settings file turns analytics off, with a package
+// start that fixed step takes and how much is the installer's own. The
+// installer runs from a copy in a temporary folder whose settings file turns analytics off, with a package
 // address on a closed loopback port (nothing is clicked, so nothing is
 // downloaded). Needs a display.
 //

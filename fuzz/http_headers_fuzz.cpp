@@ -50,9 +50,12 @@ std::string WithoutLocations(std::string_view input, bool redirect) {
   return answer;
 }
 
+// The segmented downloader's events go nowhere: only its requests are fuzzed.
+void IgnoreEvent(int, double, const std::wstring&) {}
+
 // One part of a segmented download, two megabytes from `from`, asked for once.
 void AskForARange(const std::wstring& url, const std::wstring& package, int64_t from) {
-  CMTCurlDownloader downloader([](int, double, const std::wstring&) {}, url, package);
+  CMTCurlDownloader downloader(IgnoreEvent, url, package);
   DownloadPartNode part;
   part.path = downloader.PartPath(0);
   part.file = Utils::OpenFileStream(part.path, L"ab+");
@@ -83,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::wstring package = folder.File(L"package.exe");
   switch ((data[0] >> 1) & 3) {
     case 1: {
-      CMTCurlDownloader downloader([](int, double, const std::wstring&) {}, url, package);
+      CMTCurlDownloader downloader(IgnoreEvent, url, package);
       downloader.getRealDownloadUrl(Utils::WideToNarrow(url, Utils::kUtf8CodePage));
       break;
     }

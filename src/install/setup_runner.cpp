@@ -145,7 +145,8 @@ void CInstaller::Run() {
   // A package that ends without a final state has succeeded, whatever it
   // returned; one that crashed has not, and may have left half an install.
   if (child->EndedByCrash()) {
-    DIAG_LOG(L"the setup package crashed: exit code %lu\r\n", static_cast<unsigned long>(child->ExitCode().value_or(0)));
+    DIAG_LOG(L"the setup package crashed: exit code %lu\r\n",
+             static_cast<unsigned long>(child->ExitCode().value_or(0)));
     callback_(IST_CODE_FAIL, kSetupCrashedValue, L"");
   } else {
     callback_(IST_CODE_SUCCESS, 1.0, L"");  // ended without a final state

@@ -194,6 +194,16 @@ class InstallerEndToEnd : public ::testing::Test {
       EXPECT_FALSE(Utils::FileExists(Package(folder) + leftover)) << Narrow(leftover);
   }
 
+  // The running message (MessageBox1Wnd) on the screen, closed once seen.
+  void CloseRunningMessage(const std::wstring& shot) {
+    const WindowHandle message = Window(L"MessageBox1Wnd");
+    ASSERT_NE(message, 0u);
+    ExpectShows(message, L"MessageBox1Wnd.xml", L"安装程序检测到Pellux视频工具箱\r\n正在运行，请退出程序后再安装",
+                L"温馨提示");
+    Shot(message, shot);
+    ClickAt(message, kMessage1Close);
+  }
+
   // Closes the window on the first or custom page, answering "是".
   void CloseAsking(WindowHandle main) {
     ASSERT_TRUE(WaitUntilPainted(main));
@@ -247,13 +257,11 @@ class InstallerEndToEnd : public ::testing::Test {
     static const std::regex whole("1\\.code=-?[0-9]+；2\\.msg=[^；]*；3\\.缓存磁盘容量=[0-9]+\\.[0-9]{2}G；"
                                   "4\\.缓存读写权限=可读；5\\.服务器连接状态code=[0-9]+");
     std::vector<std::string> reports;
-    for (const Json::Value& record : collect_.Records()) {
-      const std::string reason = record["properties"]["qz_reason"].asString();
-      if (record["properties"]["qz_task_name"].asString() == "下载失败原因" && reason.rfind("1.code=", 0) == 0) {
+    for (const std::string& reason : TaskReasons("下载失败原因"))
+      if (reason.rfind("1.code=", 0) == 0) {
         EXPECT_TRUE(std::regex_match(reason, whole)) << reason;
         reports.push_back(reason);
       }
-    }
     return reports;
   }
   // The reasons of the task events of that name, in the order they came.

@@ -274,12 +274,7 @@ TEST_F(InstallerEndToEndEarlier, AFailingUninstallerEndsTheUpdateBeforeAnyDownlo
   ClickAt(question, kUpdateInstall);
   ASSERT_TRUE(Gone(question));
 
-  const WindowHandle message = Window(L"MessageBox1Wnd");
-  ASSERT_NE(message, 0u);
-  ExpectShows(message, L"MessageBox1Wnd.xml", L"安装程序检测到Pellux视频工具箱\r\n正在运行，请退出程序后再安装",
-              L"温馨提示");
-  Shot(message, L"uninstall-failed-message");
-  ClickAt(message, kMessage1Close);
+  CloseRunningMessage(L"uninstall-failed-message");
   EXPECT_EQ(ExitCode(), 0);
 
   EXPECT_EQ(uninstaller.RecordedCommandLines().size(), 1u);
@@ -323,12 +318,7 @@ TEST_F(InstallerEndToEndEarlier, ARunningProductIsReportedAndTheInstallerEndsWit
   ASSERT_TRUE(WaitUntil([&] { return !product.RecordedCommandLines().empty(); }));
 
   Start(Wide(packages.PackageUrl()));
-  const WindowHandle message = Window(L"MessageBox1Wnd");
-  ASSERT_NE(message, 0u);
-  ExpectShows(message, L"MessageBox1Wnd.xml", L"安装程序检测到Pellux视频工具箱\r\n正在运行，请退出程序后再安装",
-              L"温馨提示");
-  Shot(message, L"product-running-message");
-  ClickAt(message, kMessage1Close);
+  CloseRunningMessage(L"product-running-message");
   bool asked = false;
   ASSERT_TRUE(WaitUntil([&] {
     asked = asked || TestSupport::FindProcessWindow(program_->Id(), L"InstalledPathTipWnd") != 0;
